@@ -1,0 +1,20 @@
+#include <time.h>
+
+#include "platform.h"
+
+namespace mirvane::platform {
+
+std::string local_date_today()
+{
+    // The time zone may have changed since the last call.
+    _tzset();
+    time_t now = time(nullptr);
+    struct tm local {};
+    if (localtime_s(&local, &now) != 0)
+        gmtime_s(&local, &now);
+    char text[32];
+    std::size_t length = strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return std::string(text, length);
+}
+
+}  // namespace mirvane::platform

@@ -1,0 +1,8 @@
+#include "platform.h"
+
+namespace mirvane::platform {
+
+// A NUL ends the name in the C interface; every other byte is part of it.
+std::string_view title_reserved_characters() { return std::string_view("\0", 1); }
+
+}  // namespace mirvane::platform

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/os_error_windows.h"
+#include "platform/platform.h"
+#include "windows_test_support.h"
+
+namespace mirvane::platform {
+namespace {
+
+using test::failed_with_os_error;
+using test::TempDir;
+using test::wide;
+
+TEST(WindowsPaths, JoinAndParent)
+{
+    EXPECT_EQ(join_path("C:\\memo", "a.txt"), "C:\\memo\\a.txt");
+    EXPECT_EQ(join_path("C:\\memo\\", "a.txt"), "C:\\memo\\a.txt");
+    EXPECT_EQ(join_path("C:/memo/", "a.txt"), "C:/memo/a.txt");
+
+    struct Case {
+        std::string path;
+        std::string parent;
+    };
+    const std::vector<Case> cases = {
+        {"C:\\Users\\u\\AppData\\Roaming\\com.mirvane.app\\settings.json",
+         "C:\\Users\\u\\AppData\\Roaming\\com.mirvane.app"},
+        {"C:/memo/a.txt", "C:/memo"},
+        {"C:\\memo", "C:\\"},
+        {"\\memo", "\\"},
+        {"\\\\server\\share\\memo", "\\\\server\\share"},
+        {"memo.txt", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(parent_folder(c.path), c.parent);
+    }
+}
+
+TEST(WindowsErrors, SystemMessageThenTheCode)
+{
+    std::string text = os_error_text(ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(text.ends_with(" (os error 5)")) << text;
+    EXPECT_GT(text.size(), std::string(" (os error 5)").size()) << "no system message: " << text;
+    EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+}
+
+TEST(WindowsFiles, ReadsBytesUnchanged)
+{
+    TempDir dir;
+    test::write_file(dir / "a.txt", "\xEF\xBB\xBFline\r\nline\n");
+    auto text = read_text_file(dir / "a.txt");
+    ASSERT_TRUE(text.ok()) << text.error_text();
+    EXPECT_EQ(text.value(), "\xEF\xBB\xBFline\r\nline\n");
+}
+
+TEST(WindowsFiles, ReadFailures)
+{
+    TempDir dir;
+    CreateDirectoryW(wide(dir / "sub.txt").c_str(), nullptr);
+    test::write_file(dir / "bad.txt", "ok\x80");
+    EXPECT_TRUE(failed_with_os_error(read_text_file(dir / "missing.txt"), ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE(failed_with_os_error(read_text_file(dir / "gone\\a.txt"), ERROR_PATH_NOT_FOUND));
+    EXPECT_TRUE(failed_with_os_error(read_text_file(dir / "sub.txt"), ERROR_ACCESS_DENIED));
+    auto bad = read_text_file(dir / "bad.txt");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error_text(), "stream did not contain valid UTF-8");
+}
+
+TEST(WindowsFiles, PathExists)
+{
+    TempDir dir;
+    test::write_file(dir / "a.txt", "a");
+    EXPECT_TRUE(path_exists(dir / "a.txt"));
+    EXPECT_TRUE(path_exists(dir.str()));
+    EXPECT_FALSE(path_exists(dir / "b.txt"));
+    EXPECT_FALSE(path_exists(dir / "nowhere\\b.txt"));
+    EXPECT_FALSE(path_exists(""));
+    EXPECT_FALSE(path_exists(std::string("a\0b", 3)));
+}
+
+TEST(WindowsReplace, CreatesThenReplacesAndLeavesNoTemporaryFile)
+{
+    TempDir dir;
+    const std::string target = dir / "2024-05-01.txt";
+    ASSERT_TRUE(replace_file(target, "first, and longer").ok());
+    EXPECT_EQ(test::read_file(target), "first, and longer");
+    ASSERT_TRUE(replace_file(target, "second").ok());
+    EXPECT_EQ(test::read_file(target), "second");
+    ASSERT_TRUE(replace_file(target, "").ok());
+    EXPECT_EQ(test::read_file(target), "");
+
+    std::vector<std::string> names;
+    for (const auto& entry : test::fs::directory_iterator(dir.path()))
+        names.push_back(test::narrow(entry.path().filename()));
+    EXPECT_EQ(names, std::vector<std::string>{"2024-05-01.txt"});
+}
+
+TEST(WindowsReplace, TemporaryNameIsBesideTheTargetAndNoMemo)
+{
+    std::string temporary = temporary_path_for("C:\\memo\\2024-05-01.txt");
+    EXPECT_EQ(parent_folder(temporary), "C:\\memo");
+    EXPECT_FALSE(temporary.ends_with(".txt") || temporary.ends_with(".md")) << temporary;
+    EXPECT_EQ(temporary, temporary_path_for("C:\\memo\\2024-05-01.txt"));
+    EXPECT_NE(temporary, temporary_path_for("C:\\memo\\2024-05-02.txt"));
+}
+
+TEST(WindowsReplace, ReusesALeftoverTemporaryFile)
+{
+    TempDir dir;
+    const std::string target = dir / "a.txt";
+    const std::string leftover = temporary_path_for(target);
+    test::write_file(leftover, "half of an older sa");
+    SetFileAttributesW(wide(leftover).c_str(), FILE_ATTRIBUTE_HIDDEN);
+    ASSERT_TRUE(replace_file(target, "new").ok());
+    EXPECT_EQ(test::read_file(target), "new");
+    EXPECT_FALSE(test::exists(leftover));
+}
+
+TEST(WindowsReplace, HiddenFileStaysHidden)
+{
+    TempDir dir;
+    const std::string target = dir / "hidden.txt";
+    test::write_file(target, "old");
+    ASSERT_TRUE(SetFileAttributesW(wide(target).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(replace_file(target, "new").ok());
+    EXPECT_EQ(test::read_file(target), "new");
+    EXPECT_TRUE(GetFileAttributesW(wide(target).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+TEST(WindowsReplace, Failures)
+{
+    TempDir dir;
+    EXPECT_TRUE(failed_with_os_error(replace_file(dir / "gone\\a.txt", "x"), ERROR_PATH_NOT_FOUND));
+
+    // A folder where the file should be: refused, and the folder stays.
+    CreateDirectoryW(wide(dir / "settings.json").c_str(), nullptr);
+    EXPECT_TRUE(failed_with_os_error(replace_file(dir / "settings.json", "x"), ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(GetFileAttributesW(wide(dir / "settings.json").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+
+    // A read-only file is left as it was.
+    const std::string locked = dir / "locked.txt";
+    test::write_file(locked, "old");
+    ASSERT_TRUE(SetFileAttributesW(wide(locked).c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(failed_with_os_error(replace_file(locked, "new"), ERROR_ACCESS_DENIED));
+    EXPECT_EQ(test::read_file(locked), "old");
+    SetFileAttributesW(wide(locked).c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    std::vector<std::string> names;
+    for (const auto& entry : test::fs::directory_iterator(dir.path()))
+        names.push_back(test::narrow(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"locked.txt", "settings.json"})) << "a temporary file was left";
+}
+
+TEST(WindowsFolders, CreatesEveryMissingFolder)
+{
+    TempDir dir;
+    ASSERT_TRUE(create_folders(dir / "a\\b\\c").ok());
+    EXPECT_TRUE(GetFileAttributesW(wide(dir / "a\\b\\c").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_TRUE(create_folders(dir / "a\\b\\c").ok()) << "an existing folder is no failure";
+
+    test::write_file(dir / "file", "x");
+    EXPECT_TRUE(failed_with_os_error(create_folders(dir / "file"), ERROR_ALREADY_EXISTS));
+    EXPECT_FALSE(create_folders(dir / "file\\below").ok());
+}
+
+TEST(WindowsLocalDate, IsTheSystemsLocalDate)
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%04u-%02u-%02u", now.wYear, now.wMonth, now.wDay);
+    EXPECT_EQ(local_date_today(), expected);
+}
+
+}  // namespace
+}  // namespace mirvane::platform
