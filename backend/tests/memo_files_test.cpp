@@ -56,7 +56,7 @@ TEST_F(MemoFiles, LoadErrorsComeFromReading)
 
 TEST_F(MemoFiles, NamesThatLeaveTheFolderAreRefused)
 {
-    write_file(dir.path().parent_path() / "outside.txt", "secret");
+    write_file((dir.path().parent_path() / "outside.txt").string(), "secret");
     test::fs::create_directory(dir.path() / "sub");
     write_file(dir / "sub/inner.txt", "inner");
     write_file(dir / "a", "a");
