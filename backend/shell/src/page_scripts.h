@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string_view>
+
+namespace mirvane::shell {
+
+// window.mirvane.invoke(command, args): a Promise of the JSON answer, rejected
+// with the error value. Answers arrive as "1" or "0" followed by JSON text, so
+// that key order survives. Raw bytes travel as Base64 text.
+inline constexpr std::string_view kBridgeScript = R"js((() => {
+  const handler = window.webkit.messageHandlers.mirvane;
+  const base64 = (bytes) => {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  };
+  async function invoke(cmd, args = {}) {
+    let message;
+    if (args instanceof ArrayBuffer) {
+      message = { cmd, bytes: base64(new Uint8Array(args)) };
+    } else if (ArrayBuffer.isView(args)) {
+      message = { cmd, bytes: base64(new Uint8Array(args.buffer, args.byteOffset, args.byteLength)) };
+    } else {
+      message = { cmd, args: JSON.stringify(args === undefined ? {} : args) };
+    }
+    const answer = await handler.postMessage(message);
+    const value = JSON.parse(answer.slice(1));
+    if (answer[0] === '1') return value;
+    throw value;
+  }
+  Object.defineProperty(window, 'mirvane', { value: Object.freeze({ invoke }), enumerable: true });
+})();
+)js";
+
+// Native boxes for alert and confirm; confirm answers asynchronously with a
+// Promise<boolean>, asked through "message" with OK and Cancel buttons.
+inline constexpr std::string_view kDialogScript = R"js((() => {
+  const text = (message) => (message === undefined ? '' : String(message));
+  window.alert = (message) => {
+    window.mirvane.invoke('plugin:dialog|message', { message: text(message) }).catch(console.error);
+  };
+  window.confirm = (message) =>
+    window.mirvane.invoke('plugin:dialog|message', { message: text(message), buttons: 'OkCancel' })
+      .then((answer) => answer === true);
+})();
+)js";
+
+// Link clicks that would open a new window, or with Ctrl or Shift held, go to
+// the desktop's default handler for the web, mail and telephone schemes.
+inline constexpr std::string_view kOpenerScript = R"js((() => {
+  const schemes = ['http:', 'https:', 'mailto:', 'tel:'];
+  window.addEventListener('click', (event) => {
+    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
+    const link = event.composedPath().find((node) => node instanceof HTMLAnchorElement);
+    if (!link || !link.href) return;
+    if (!(link.target === '_blank' || event.ctrlKey || event.shiftKey)) return;
+    let url;
+    try { url = new URL(link.href); } catch { return; }
+    if (!schemes.includes(url.protocol)) return;
+    event.preventDefault();
+    window.mirvane.invoke('plugin:opener|open_url', { url: url.href }).catch(console.error);
+  });
+})();
+)js";
+
+}  // namespace mirvane::shell

@@ -1,0 +1,181 @@
+// The real window: the built program under Xvfb, driven through WebKitWebDriver.
+import assert from 'node:assert/strict';
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { Session, isAlive, runProgram } from './harness.mjs';
+
+const DEFAULTS = {
+  save_paths: [],
+  active_path_index: 0,
+  extension: '.txt',
+  font_family: 'MS Gothic',
+  font_size: 16,
+  show_invisible_chars: true,
+  theme: 'system',
+  language: 'ja',
+  invisible_color_light: '#9ca3af',
+  invisible_color_dark: '#6b7280',
+  invisible_opacity: '0.3',
+  auto_copy_mode: 'auto',
+};
+
+const rejection = async (session, body) => {
+  try {
+    await session.evaluate(body);
+  } catch (error) {
+    return error.value;
+  }
+  assert.fail(`no rejection from: ${body}`);
+};
+
+describe('the window with the embedded page', () => {
+  let session;
+  before(async () => {
+    session = await Session.start();
+    await session.waitForPage();
+  });
+  after(() => session?.quit());
+
+  test('loads the page from the embedded assets', async () => {
+    assert.equal(await session.url(), 'mirvane://localhost/index.html');
+    assert.notEqual(await session.title(), '');
+    const version = await session.evaluate('return (await fetch("/_app/version.json")).json()');
+    assert.equal(typeof version.version, 'string');
+    // A route the table lacks answers the page, with the policy header.
+    const page = await session.evaluate(`const answer = await fetch('/settings?x#y');
+      return { status: answer.status, type: answer.headers.get('content-type'),
+               policy: answer.headers.get('content-security-policy'), text: await answer.text() };`);
+    assert.equal(page.status, 200);
+    assert.equal(page.type, 'text/html');
+    assert.match(page.policy, /^default-src 'self'; script-src 'self'( 'sha256-[A-Za-z0-9+/]{43}=')+; style-src 'self' 'unsafe-inline'; img-src 'self' data: https:$/);
+    const index = await session.evaluate('return (await fetch("/")).text()');
+    assert.equal(page.text, index);
+    const script = await session.evaluate(`const answer = await fetch('/_app/version.json');
+      return [answer.headers.get('content-type'), answer.headers.get('content-security-policy')];`);
+    assert.deepEqual(script, ['application/json', null]);
+  });
+
+  test('own commands round-trip through the router', async () => {
+    const settings = await session.evaluate('return window.mirvane.invoke("get_settings", {})');
+    for (const [key, value] of Object.entries(DEFAULTS)) assert.deepEqual(settings[key], value, key);
+    assert.equal(
+      await rejection(session, 'return window.mirvane.invoke("save_memo", { content: "x", settings: {} })'),
+      'invalid args `title` for command `save_memo`: command save_memo missing required key title',
+    );
+    assert.equal(await rejection(session, 'return window.mirvane.invoke("Get_settings", {})'),
+      'Command Get_settings not found');
+    // Typed arrays and ArrayBuffers travel as raw bytes.
+    assert.equal(
+      await rejection(session, 'return window.mirvane.invoke("save_settings", new Uint8Array([1, 2]).buffer)'),
+      'invalid args `settings` for command `save_settings`: command save_settings expected a value for key settings but the IPC call used a bytes payload',
+    );
+  });
+
+  test('opens the window "main" at its configured size', async () => {
+    const rect = await session.command('GET', '/window/rect');
+    assert.deepEqual([rect.width, rect.height], [1200, 800]);
+  });
+
+  test('service commands without a grant are refused', async () => {
+    assert.equal(
+      await rejection(session, 'return window.mirvane.invoke("plugin:fs|write_text_file", { path: "/tmp/x", data: "x" })'),
+      'Command plugin:fs|write_text_file not allowed by ACL',
+    );
+    assert.equal(await rejection(session, 'return window.mirvane.invoke("plugin:dialog|confirm", { message: "x" })'),
+      'Command plugin:dialog|confirm not allowed by ACL');
+    assert.equal(await rejection(session, 'return window.mirvane.invoke("plugin:opener|open_url", { url: "file:///etc/passwd" })'),
+      'Not allowed to open url file:///etc/passwd');
+  });
+
+  test('an inline script outside the policy does not run', async () => {
+    const ran = await session.evaluate(`
+      const violated = new Promise((resolve) => document.addEventListener('securitypolicyviolation', resolve, { once: true }));
+      const element = document.createElement('script');
+      element.textContent = 'window.__strayScriptRan = true';
+      document.body.append(element);
+      await violated;
+      return window.__strayScriptRan === true;`);
+    assert.equal(ran, false);
+    // Inline styles still apply.
+    assert.equal(await session.execute(`const p = document.createElement('p'); p.style.color = 'rgb(1, 2, 3)';
+      document.body.append(p); const c = getComputedStyle(p).color; p.remove(); return c;`), 'rgb(1, 2, 3)');
+  });
+
+  test('alert and confirm are the shell\'s', async () => {
+    assert.equal(await session.execute('return String(window.alert).includes("[native code]")'), false);
+    assert.equal(await session.execute('return String(window.confirm).includes("[native code]")'), false);
+  });
+
+  test('the main frame does not leave the app\'s origin', async () => {
+    await session.execute(`const link = document.createElement('a'); link.id = 'away';
+      link.href = 'https://example.com/'; link.textContent = 'away'; document.body.prepend(link);`);
+    await session.click(await session.find('#away'));
+    await session.execute('location.href = "https://example.com/other"');
+    await sleep(500);
+    assert.equal(await session.url(), 'mirvane://localhost/index.html');
+    await session.execute('document.getElementById("away").remove()');
+  });
+});
+
+describe('closing the window', () => {
+  const settingsFile = (session) => join(session.home, '.config', 'com.mirvane.app', 'settings.json');
+
+  // The page sets its own hook at the end of its start-up; the test's replaces it.
+  async function startWithHook(hook) {
+    const session = await Session.start();
+    try {
+      await session.waitForPage();
+      await session.waitFor('return typeof window.mirvaneBeforeClose === "function"');
+      await session.execute(`window.mirvaneBeforeClose = ${hook};`);
+      return session;
+    } catch (error) {
+      await session.quit();
+      throw error;
+    }
+  }
+
+  async function closeAndWait(session) {
+    const pids = session.programPids();
+    const start = Date.now();
+    await session.closeWindow();
+    while (pids.some(isAlive) && Date.now() - start < 10000) await sleep(25);
+    assert.ok(!pids.some(isAlive), 'the program ended');
+    return Date.now() - start;
+  }
+
+  test('lets the page store its pending work first', async () => {
+    const session = await startWithHook(`() => new Promise((resolve) => setTimeout(() =>
+      window.mirvane.invoke('save_settings', { settings: { font_size: 21 } }).then(resolve, resolve), 400))`);
+    try {
+      await closeAndWait(session);
+      assert.equal(JSON.parse(readFileSync(settingsFile(session), 'utf8')).font_size, 21);
+    } finally {
+      await session.quit();
+    }
+  });
+
+  test('does not wait for a page that never answers', async () => {
+    // Held by the page, so that the collector cannot end the wait early.
+    const session = await startWithHook('() => (window.neverSettles = new Promise(() => {}))');
+    try {
+      const took = await closeAndWait(session);
+      assert.ok(took >= 2900 && took < 6000, `closed after ${took} ms`);
+      assert.equal(existsSync(settingsFile(session)), false);
+    } finally {
+      await session.quit();
+    }
+  });
+});
+
+test('a context that fails to build ends the program with 101 and no window', async () => {
+  const program = process.env.MIRVANE_FAILING_PROGRAM;
+  assert.ok(program, 'MIRVANE_FAILING_PROGRAM names the failing build');
+  const { code, stderr } = await runProgram(program);
+  assert.equal(code, 101);
+  const lines = stderr.trimEnd().split('\n');
+  assert.equal(lines.length, 2, stderr);
+  assert.match(lines[0], /building the application context failed: the configuration could not be read/);
+  assert.equal(lines[1], 'mirvane: the generated application context failed during its creation');
+});
