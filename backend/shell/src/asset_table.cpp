@@ -36,7 +36,7 @@ std::string percent_decode(std::string_view text)
         }
         bytes += text[i];
     }
-    return to_valid_utf8(bytes);
+    return utf8::to_text_lossy(bytes);
 }
 
 // "/" and "\" both separate folders; "." and empty components go, ".." stays

@@ -169,7 +169,7 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data)
     const auto& bytes = asset.value().bytes;
     std::string body(bytes.begin(), bytes.end());
     if (asset.value().key.ends_with(".html")) {
-        body = to_valid_utf8(body);
+        body = utf8::to_text_lossy(body);
         if (!context.config.csp.empty()) {
             auto policy = compose_policy(context.config.csp, std::move(body),
                                          digests_for_page(context.frontend, asset.value().key),

@@ -100,22 +100,6 @@ std::wstring final_path(HANDLE file, const std::wstring& path)
     return resolved;
 }
 
-std::uint64_t fnv1a(std::string_view text)
-{
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
-
-std::string base_name(const std::string& path)
-{
-    auto separator = last_separator(path);
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
 bool is_folder(const std::wstring& path)
 {
     DWORD attributes = GetFileAttributesW(path.c_str());
@@ -123,6 +107,12 @@ bool is_folder(const std::wstring& path)
 }
 
 }  // namespace
+
+std::string base_name(const std::string& path)
+{
+    auto separator = last_separator(path);
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
 
 std::string join_path(std::string_view folder, std::string_view name)
 {
@@ -191,19 +181,6 @@ Result<std::string> read_text_file(const std::string& path)
     if (!utf8::is_valid(bytes))
         return error("stream did not contain valid UTF-8");
     return bytes;
-}
-
-std::string temporary_path_for(const std::string& path)
-{
-    // A fixed, short name per target: a leftover of a crash is reused, the
-    // name fits any length limit, and it never ends in ".txt" or ".md".
-    static constexpr char hex[] = "0123456789abcdef";
-    std::uint64_t hash = fnv1a(base_name(path));
-    std::string name = ".mirvane-save-";
-    for (int shift = 60; shift >= 0; shift -= 4)
-        name.push_back(hex[(hash >> shift) & 0xF]);
-    name.append(".tmp");
-    return join_path(parent_folder(path), name);
 }
 
 Result<void> replace_file(const std::string& path, std::string_view bytes)

@@ -61,6 +61,9 @@ std::string temporary_path_for(const std::string& path);
 // Creates the folder with every missing folder above it.
 Result<void> create_folders(const std::string& path);
 
+// The last component of the path.
+std::string base_name(const std::string& path);
+
 // The folder above the path, or "" when the path has none.
 std::string parent_folder(const std::string& path);
 
