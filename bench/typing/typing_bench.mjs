@@ -113,9 +113,12 @@ async function measure(size) {
       return mirror.innerHTML === expected.innerHTML;`);
 
     // The same text in a bare textarea laid over the editor, same font and size.
+    // The editor beneath is hidden first, so that what the engine still does
+    // for its layers does not slow the bare textarea down.
     await session.execute(`
       const editor = document.querySelector('main textarea');
       const box = editor.getBoundingClientRect();
+      editor.parentElement.style.visibility = 'hidden';
       const bare = document.createElement('textarea');
       bare.id = 'bench_bare';
       Object.assign(bare.style, { position: 'fixed', left: box.left + 'px', top: box.top + 'px',
