@@ -49,6 +49,13 @@ export function descendants(pid) {
   return found;
 }
 
+// Today's date as the page and the store write it: local, "%Y-%m-%d".
+export function localToday() {
+  const now = new Date();
+  const pad = (n) => String(n).padStart(2, '0');
+  return `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
+}
+
 export const isAlive = (pid) => {
   try {
     process.kill(pid, 0);

@@ -10,17 +10,11 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { PROGRAM, Session } from './harness.mjs';
+import { PROGRAM, Session, localToday } from './harness.mjs';
 
 const skip = PROGRAM ? false : 'MIRVANE_PROGRAM is not set';
 const homes = [];
 after(() => homes.forEach((home) => rmSync(home, { recursive: true, force: true })));
-
-function localToday() {
-  const now = new Date();
-  const pad = (n) => String(n).padStart(2, '0');
-  return `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
-}
 
 // A home with settings.json and memo folders; `folders` maps a folder name to
 // its files. Settings name the folders by their names through `folder(name)`.
