@@ -17,6 +17,12 @@ Error refused(std::string_view what, std::string_view text)
                  "\"");
 }
 
+// Names the folder itself, its parent or nothing at all, or a device.
+bool names_no_file(std::string_view name)
+{
+    return name.empty() || name == "." || name == ".." || platform::is_device_name(name);
+}
+
 }  // namespace
 
 Result<std::string> load_file(const std::string& file_name, const AppSettings& settings)
@@ -24,12 +30,11 @@ Result<std::string> load_file(const std::string& file_name, const AppSettings& s
     auto folder = active_folder_for_files(settings);
     if (!folder)
         return std::string();
-    if (!is_plain_name_part(file_name) || file_name == "..")
+    if (!is_plain_name_part(file_name) || names_no_file(file_name))
         return refused("fileName", file_name);
-    std::string path = platform::join_path(*folder, file_name);
-    if (!platform::path_exists(path))
+    if (!platform::path_exists(platform::join_path(*folder, file_name)))
         return std::string();
-    return platform::read_text_file(path);
+    return platform::read_text_file(*folder, file_name);
 }
 
 Result<void> save_memo(const std::string& title, const std::string& content,
@@ -55,7 +60,10 @@ Result<void> save_memo(const std::string& title, const std::string& content,
         name += "_" + safe_title;
     }
     name += settings.extension;
-    return platform::replace_file(platform::join_path(*folder, name), content);
+    // An empty date, title and extension, or a date of "..", compose no file name.
+    if (names_no_file(name))
+        return refused("the file name", name);
+    return platform::replace_file(*folder, name, content);
 }
 
 }  // namespace mirvane

@@ -23,7 +23,7 @@ std::string todays_title(std::string_view name, std::string_view date, std::stri
 
 Result<MemoPair> read_memo(const std::string& folder, std::string_view native_name, std::string title)
 {
-    auto content = platform::read_text_file(platform::join_path(folder, native_name));
+    auto content = platform::read_text_file(folder, native_name);
     if (!content)
         return std::move(content).take_error();
     return MemoPair{std::move(title), std::move(content).value()};
@@ -41,10 +41,13 @@ Result<MemoPair> get_todays_memo(const AppSettings& settings)
     if (!walk)
         return MemoPair{};
     const std::string& extension = settings.extension;
-    // Folders and links take part too: the first match is read, whatever it is.
+    // Folders and links take part too: the first match is read, whatever it
+    // is, but a pipe, socket or device (or a link to one) is no memo.
     while (const auto* entry = walk.value().next()) {
         std::string_view name = entry->name;
         if (!name.starts_with(date) || !name.ends_with(extension))
+            continue;
+        if (!entry->plain_file && platform::is_odd_file(*folder, entry->native_name))
             continue;
         // The name may be shorter than date plus extension when they overlap.
         std::string title = name.size() >= date.size() + extension.size()

@@ -43,6 +43,10 @@ pass() { checks=$((checks + 1)); }
 printf 'old memo text\n' >"$work/old"
 head -c 60000 /dev/urandom | base64 -w 76 >"$work/new"
 
+# glibc may reach a rename and an access check by either of their calls.
+renames=rename,renameat,renameat2
+access_checks=access,faccessat,faccessat2
+
 answer=""
 status=0
 run() {  # run <strace options...> -- ; saves into $folder
@@ -67,7 +71,7 @@ case "$fault" in
 kill)
   mkdir "$work/memo"
   use_folder "$work/memo"
-  for call in newfstatat openat fchmod write fsync close rename; do
+  for call in newfstatat $access_checks openat fchown fchmod write fsync close $renames; do
     killed=0
     for n in $(seq 1 20); do
       reset_target
@@ -88,7 +92,7 @@ kill)
   done
   # A leftover temporary file of a killed save is reused by the next one.
   reset_target
-  run --inject="rename:signal=SIGKILL:when=1"
+  run --inject="$renames:signal=SIGKILL:when=1"
   [ -e "$temp" ] || fail "kill before rename left no temporary file"
   run
   { [ "$status" -eq 0 ] && target_is new && no_temporary; } && pass || fail "save after a crash"
@@ -101,7 +105,7 @@ kill)
   XDG_CONFIG_HOME=$work/reference "$probe" settings "$work/new" >/dev/null
   cp "$work/reference/com.mirvane.app/settings.json" "$work/settings-new"
   settings_temp=$("$probe" temp "$settings")
-  for call in openat write fsync rename; do
+  for call in openat write fsync $renames; do
     for n in 1 2; do
       cp "$work/settings-old" "$settings"
       ignored=$(strace -f -o /dev/null -P "$settings" -P "$settings_temp" -P "$(dirname "$settings")" \
@@ -139,7 +143,7 @@ io_error)
   mkdir "$work/memo"
   use_folder "$work/memo"
   # Before the rename every failure leaves the old text and no temporary file.
-  for call in openat fchmod write fsync close rename; do
+  for call in $access_checks openat fchown fchmod write fsync close $renames; do
     reset_target
     run --inject="$call:error=EIO:when=1"
     [ "$status" -eq 1 ] && [ "$answer" = '"Input/output error (os error 5)"' ] || fail "$call: status $status, answer $answer"

@@ -4,6 +4,7 @@
 #include "os_error_windows.h"
 #include "platform.h"
 #include "utf16_windows.h"
+#include "win32_path_windows.h"
 
 namespace mirvane::platform {
 
@@ -51,7 +52,7 @@ Result<DirWalk> DirWalk::open(const std::string& folder)
         return os_error(ERROR_PATH_NOT_FOUND);
     if (folder.find('\0') != std::string::npos)
         return error(nul_in_path_text);
-    std::wstring pattern = utf16_from_wtf8(join_path(folder, "*"));
+    std::wstring pattern = win32_path(join_path(folder, "*"));
     auto state = std::make_unique<State>();
     // The basic level leaves out the short 8.3 names, which are never used.
     state->find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &state->data, FindExSearchNameMatch,

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "../utf8.h"
+#include "entry_kind_windows.h"
 #include "os_error_windows.h"
 #include "platform.h"
 #include "utf16_windows.h"
+#include "win32_path_windows.h"
 
 namespace mirvane::platform {
 
@@ -24,10 +26,12 @@ public:
     explicit Handle(HANDLE handle) : m_handle(handle) {}
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
-    ~Handle()
+    ~Handle() { reset(INVALID_HANDLE_VALUE); }
+    void reset(HANDLE handle)
     {
         if (valid())
             CloseHandle(m_handle);
+        m_handle = handle;
     }
     HANDLE get() const { return m_handle; }
     bool valid() const { return m_handle != INVALID_HANDLE_VALUE; }
@@ -69,13 +73,14 @@ Result<void> write_all(HANDLE file, std::string_view bytes)
     return {};
 }
 
-// Where the entry cannot be replaced without breaking a link, the bytes go
-// into the existing file itself.
-Result<void> write_in_place(const std::wstring& path, std::string_view bytes)
+// Writes into the file that the handle holds open from its start, and cuts
+// it to the new length: the file keeps its identity, attributes, security
+// and every other name. A crash mid-way can leave a mix of old and new bytes,
+// so this is used only where a rename is not sound.
+Result<void> write_into(Handle& file, std::string_view bytes)
 {
-    Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid())
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN))
         return os_error(GetLastError());
     if (auto written = write_all(file.get(), bytes); !written)
         return written;
@@ -86,18 +91,79 @@ Result<void> write_in_place(const std::wstring& path, std::string_view bytes)
     return {};
 }
 
-// The path that a link leads to, or the path itself.
-std::wstring final_path(HANDLE file, const std::wstring& path)
+// A symbolic link or junction, as opposed to a reparse point that is a file
+// in its own right (a deduplicated or cloud file), which is replaced as any.
+bool is_link(const std::wstring& path, DWORD attributes)
 {
-    DWORD size = GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (size == 0)
-        return path;
-    std::wstring resolved(size, L'\0');
-    DWORD length = GetFinalPathNameByHandleW(file, resolved.data(), size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length == 0 || length >= size)
-        return path;
-    resolved.resize(length);
-    return resolved;
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return false;
+    Handle entry(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, share_all, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!entry.valid() || !GetFileInformationByHandleEx(entry.get(), FileAttributeTagInfo, &tag, sizeof tag))
+        return true;  // unknown: writing in place is the safe way
+    return !is_plain_file_entry(attributes, tag.ReparseTag);
+}
+
+bool name_is_taken(DWORD code, const std::wstring& path)
+{
+    return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS ||
+           (code == ERROR_ACCESS_DENIED && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+}
+
+// Creates the temporary file, never opening an entry that is already there:
+// a leftover (of a crash, or planted: a hard link, a link, a folder) is
+// removed first, and one that cannot be removed gives way to another name.
+Result<void> create_temporary(const std::string& folder, std::string_view name, DWORD attributes, Handle& file,
+                              std::wstring& temporary)
+{
+    constexpr unsigned attempts = 8;
+    DWORD code = ERROR_FILE_EXISTS;
+    for (unsigned attempt = 0; attempt < attempts; ++attempt) {
+        temporary = win32_path(join_path(folder, temporary_name_for(name, attempt)));
+        for (int tries = 0; tries < 2; ++tries) {
+            file.reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
+            if (file.valid())
+                return {};
+            code = GetLastError();
+            if (!name_is_taken(code, temporary))
+                return os_error(code);
+            if (!DeleteFileW(temporary.c_str()) && !RemoveDirectoryW(temporary.c_str()))
+                break;
+        }
+    }
+    return os_error(code);
+}
+
+// The crash-safe way: a temporary file beside the target, flushed and moved
+// over it, so that a crash leaves the old or the new bytes.
+Result<void> write_through_temporary(const std::string& folder, std::string_view name, const std::wstring& target,
+                                     DWORD kept_attributes, std::string_view bytes)
+{
+    Handle file(INVALID_HANDLE_VALUE);
+    std::wstring temporary;
+    if (auto created = create_temporary(folder, name, kept_attributes ? kept_attributes : FILE_ATTRIBUTE_NORMAL, file,
+                                        temporary);
+        !created)
+        return created;
+
+    auto fail = [&](Error failure) -> Result<void> {
+        if (file.valid())
+            file.close();
+        DeleteFileW(temporary.c_str());
+        return failure;
+    };
+
+    if (auto written = write_all(file.get(), bytes); !written)
+        return fail(std::move(written).take_error());
+    if (!FlushFileBuffers(file.get()))
+        return fail(os_error(GetLastError()));
+    if (!file.close())
+        return fail(os_error(GetLastError()));
+    // Write-through: the call returns once the new name is on the disk.
+    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return fail(os_error(GetLastError()));
+    return {};
 }
 
 bool is_folder(const std::wstring& path)
@@ -140,7 +206,7 @@ bool path_exists(const std::string& path)
 {
     if (has_nul(path) || path.empty())
         return false;
-    std::wstring wide = utf16_from_wtf8(path);
+    std::wstring wide = win32_path(path);
     Handle file(open_for_attributes(wide));
     if (file.valid())
         return true;
@@ -148,14 +214,21 @@ bool path_exists(const std::string& path)
     return GetLastError() == ERROR_SHARING_VIOLATION && GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-Result<std::string> read_text_file(const std::string& path)
+// A folder listing holds no pipes or sockets, and the device names are
+// refused before any file call.
+bool is_odd_file(const std::string&, std::string_view) { return false; }
+
+Result<std::string> read_text_file(const std::string& folder, std::string_view name)
 {
+    std::string path = join_path(folder, name);
     if (has_nul(path))
         return error(nul_in_path_text);
-    Handle file(CreateFileW(utf16_from_wtf8(path).c_str(), GENERIC_READ, share_all, nullptr, OPEN_EXISTING,
+    Handle file(CreateFileW(win32_path(path).c_str(), GENERIC_READ, share_all, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
         return os_error(GetLastError());
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        return error(odd_file_text);
 
     std::string bytes;
     LARGE_INTEGER size{};
@@ -183,64 +256,51 @@ Result<std::string> read_text_file(const std::string& path)
     return bytes;
 }
 
-Result<void> replace_file(const std::string& path, std::string_view bytes)
+Result<void> replace_file(const std::string& folder, std::string_view name, std::string_view bytes)
 {
+    std::string path = join_path(folder, name);
     if (has_nul(path))
         return error(nul_in_path_text);
 
-    std::wstring target = utf16_from_wtf8(path);
+    const std::wstring target = win32_path(path);
     DWORD attributes = GetFileAttributesW(target.c_str());
-    bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (exists && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        Handle existing(open_for_attributes(target));
-        if (!existing.valid()) {
-            // A link whose target is missing: writing through it creates the target.
-            if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-                return write_in_place(target, bytes);
-        } else {
-            if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-                target = final_path(existing.get(), target);
-                attributes = GetFileAttributesW(target.c_str());
-            }
-            BY_HANDLE_FILE_INFORMATION information;
-            if (GetFileInformationByHandle(existing.get(), &information) && information.nNumberOfLinks > 1)
-                return write_in_place(target, bytes);
-        }
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        DWORD code = GetLastError();
+        if (code != ERROR_FILE_NOT_FOUND)
+            return os_error(code);
+        return write_through_temporary(folder, name, target, 0, bytes);
     }
-
-    // Windows refuses to empty a read-only file; a rename over it would not.
-    if (exists && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
-        !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         return os_error(ERROR_ACCESS_DENIED);
 
-    const std::wstring temporary = utf16_from_wtf8(temporary_path_for(wtf8_from_utf16(target)));
-    // A leftover of an earlier crash may carry attributes that the new file must not.
-    DeleteFileW(temporary.c_str());
-    DWORD kept = exists && attributes != INVALID_FILE_ATTRIBUTES
-                     ? attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)
-                     : 0;
-    Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            kept ? kept : FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid())
-        return os_error(GetLastError());
-
-    auto fail = [&](Error failure) -> Result<void> {
-        if (file.valid())
-            file.close();
-        DeleteFileW(temporary.c_str());
-        return failure;
-    };
-
-    if (auto written = write_all(file.get(), bytes); !written)
-        return fail(std::move(written).take_error());
-    if (!FlushFileBuffers(file.get()))
-        return fail(os_error(GetLastError()));
-    if (!file.close())
-        return fail(os_error(GetLastError()));
-    // Write-through: the call returns once the new name is on the disk.
-    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return fail(os_error(GetLastError()));
-    return {};
+    // Opening for writing is the access check (the read-only attribute and
+    // the file's security), made before anything is written. It follows links.
+    Handle existing(CreateFileW(target.c_str(), GENERIC_WRITE, share_all, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    bool link = is_link(target, attributes);
+    if (!existing.valid()) {
+        DWORD code = GetLastError();
+        if (link && (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)) {
+            // A link whose target is missing: the target is created, as a plain write would.
+            existing.reset(CreateFileW(target.c_str(), GENERIC_WRITE, share_all, nullptr, OPEN_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!existing.valid())
+                return os_error(GetLastError());
+            return write_into(existing, bytes);
+        }
+        return os_error(code);
+    }
+    if (GetFileType(existing.get()) != FILE_TYPE_DISK)
+        return error(odd_file_text);
+    // Through a link, or into a file of several names, only in place: never
+    // by a new file beside the link's target or instead of one of the names.
+    BY_HANDLE_FILE_INFORMATION information;
+    bool one_name = GetFileInformationByHandle(existing.get(), &information) && information.nNumberOfLinks == 1;
+    if (link || !one_name)
+        return write_into(existing, bytes);
+    existing.close();
+    return write_through_temporary(folder, name, target, attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+                                   bytes);
 }
 
 Result<void> create_folders(const std::string& path)
@@ -249,7 +309,7 @@ Result<void> create_folders(const std::string& path)
         return error(nul_in_path_text);
     if (path.empty())
         return {};
-    std::wstring wide = utf16_from_wtf8(path);
+    std::wstring wide = win32_path(path);
     if (CreateDirectoryW(wide.c_str(), nullptr))
         return {};
     DWORD code = GetLastError();

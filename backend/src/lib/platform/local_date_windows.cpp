@@ -1,4 +1,6 @@
-#include <time.h>
+#include <windows.h>
+
+#include <cstdio>
 
 #include "platform.h"
 
@@ -6,15 +8,14 @@ namespace mirvane::platform {
 
 std::string local_date_today()
 {
-    // The time zone may have changed since the last call.
-    _tzset();
-    time_t now = time(nullptr);
-    struct tm local {};
-    if (localtime_s(&local, &now) != 0)
-        gmtime_s(&local, &now);
-    char text[32];
-    std::size_t length = strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return std::string(text, length);
+    // The system's own time zone, as the clock in the taskbar shows it; the
+    // C library's localtime would follow a TZ variable instead.
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char text[16];
+    int length = std::snprintf(text, sizeof text, "%04u-%02u-%02u", static_cast<unsigned>(now.wYear),
+                               static_cast<unsigned>(now.wMonth), static_cast<unsigned>(now.wDay));
+    return std::string(text, static_cast<std::size_t>(length));
 }
 
 }  // namespace mirvane::platform

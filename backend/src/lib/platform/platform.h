@@ -46,16 +46,37 @@ std::string join_path(std::string_view folder, std::string_view name);
 // Whether the path's attributes can be read, links followed.
 bool path_exists(const std::string& path);
 
-// The whole file; "stream did not contain valid UTF-8" when it is not UTF-8.
-Result<std::string> read_text_file(const std::string& path);
+// Refusals that have no system message of their own.
+inline constexpr const char* odd_file_text = "not a regular file (a pipe, socket or device)";
+inline constexpr const char* foreign_link_text =
+    "not following a symbolic link that another user owns in a folder that others can write";
 
-// Replaces the file's whole content so that a crash leaves the old or the new
-// bytes, never a mix: a temporary file beside it, written, flushed and renamed
-// over it, then the folder flushed. An existing file keeps its permission
-// bits; a link keeps being a link.
-Result<void> replace_file(const std::string& path, std::string_view bytes);
+// The files below are named by their folder and a name directly inside it,
+// and every call stays in that folder: a link is followed only in place, and
+// in a folder that other users can write, not at all when another user owns it.
 
-// Name of the temporary file that replace_file uses for this target.
+// The whole text of a regular file; "stream did not contain valid UTF-8" when
+// it is not UTF-8. A pipe, socket or device is refused before it is opened, so
+// a read never blocks or runs on without end.
+Result<std::string> read_text_file(const std::string& folder, std::string_view name);
+
+// Whether the name leads to a pipe, socket or device rather than to a file or
+// folder (links followed), for the commands that pass such entries over.
+bool is_odd_file(const std::string& folder, std::string_view name);
+
+// Replaces the file's whole content. A file the user may not write is refused
+// before anything is written. Where the new file can take the old one's place
+// unnoticed (a file of the user's own, one name, mode and group kept), a
+// temporary file beside it is written, flushed and renamed over it, so that a
+// crash leaves the old or the new bytes; otherwise (a link, a second name,
+// another owner, a folder the user cannot write) the bytes go into the
+// existing file itself.
+Result<void> replace_file(const std::string& folder, std::string_view name, std::string_view bytes);
+
+// The name replace_file tries first for its temporary file, and the further
+// names it tries when an entry there cannot be removed (attempt 1 and up, each
+// with a random part).
+std::string temporary_name_for(std::string_view name, unsigned attempt = 0);
 std::string temporary_path_for(const std::string& path);
 
 // Creates the folder with every missing folder above it.
@@ -66,6 +87,10 @@ std::string base_name(const std::string& path);
 
 // The folder above the path, or "" when the path has none.
 std::string parent_folder(const std::string& path);
+
+// Names that the file system takes for a device rather than a file in the
+// folder, whatever their extension (none on POSIX).
+bool is_device_name(std::string_view name);
 
 // Characters that a memo title may not hold because the file system would
 // read them as something else than part of the name (NUL everywhere; on
