@@ -176,6 +176,42 @@ TEST(SettingsFromJsonText, DecodesWhatTheWriterAndOlderFilesHold)
     }
 }
 
+// A number beyond any double matters only where a field holds it.
+TEST(SettingsFromJsonText, HugeNumbersFailOnlyTheFieldsThatHoldThem)
+{
+    const std::string digits400 = "1" + std::string(400, '0');
+    struct Case {
+        std::string text;
+        std::optional<std::string> theme;  // nothing: refused
+    };
+    const std::vector<Case> cases = {
+        // ignored keys, at any depth, in any form
+        {R"({"theme":"dark","x":1e400})", "dark"},
+        {R"({"x":[-1e400,{"y":1E+99999999999999999999}],"theme":"dark"})", "dark"},
+        {"{\"x\":" + digits400 + ",\"theme\":\"dark\"}", "dark"},
+        {"{\"x\":-" + digits400 + ".5e3}", "system"},
+        {R"({"x":1e-400,"y":0e99999})", "system"},
+        // inside texts nothing is a number
+        {R"({"theme":"1e400 [\"{ 1e400"})", "1e400 [\"{ 1e400"},
+        // the fields that hold them, and the record itself
+        {R"({"font_size":1e400})", std::nullopt},
+        {"{\"active_path_index\":" + digits400 + "}", std::nullopt},
+        {R"({"save_paths":[1e400]})", std::nullopt},
+        {R"({"theme":-1e400})", std::nullopt},
+        {R"([null,[],1e400])", std::nullopt},
+        {"1e400", std::nullopt},
+        {R"({"x":1e400,"theme":"a","theme":"b"})", std::nullopt},
+        {R"({"x":1e400,})", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        auto decoded = app_settings_from_json_text(c.text);
+        ASSERT_EQ(decoded.ok(), c.theme.has_value()) << (decoded.ok() ? "" : decoded.error_text());
+        if (c.theme)
+            EXPECT_EQ(decoded.value().theme, *c.theme);
+    }
+}
+
 TEST(SettingsFromJsonText, NamesTheDuplicateField)
 {
     EXPECT_TRUE(failed_with(app_settings_from_json_text(R"({"theme":"a","x":1,"theme":"b"})"),

@@ -1,8 +1,10 @@
 #include "settings_decoding.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <limits>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -185,6 +187,117 @@ private:
     bool m_top_is_object = false;
 };
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The end of the JSON number that starts at `from`, or `from` when none does.
+std::size_t number_end(std::string_view text, std::size_t from)
+{
+    std::size_t i = from;
+    auto digits = [&] {
+        std::size_t start = i;
+        while (i < text.size() && is_digit(text[i]))
+            ++i;
+        return i > start;
+    };
+    if (i < text.size() && text[i] == '-')
+        ++i;
+    if (i < text.size() && text[i] == '0')
+        ++i;
+    else if (!digits())
+        return from;
+    if (i + 1 < text.size() && text[i] == '.' && is_digit(text[i + 1])) {
+        ++i;
+        digits();
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t mark = i++;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (!digits())
+            i = mark;
+    }
+    return i;
+}
+
+// Whether a number that no double can hold is too large rather than too
+// small: its first significant digit's place plus the exponent.
+bool is_too_large(std::string_view number)
+{
+    if (number.starts_with('-'))
+        number.remove_prefix(1);
+    std::size_t e = number.find_first_of("eE");
+    std::string_view mantissa = number.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = number.substr(e + 1);
+        bool negative = digits.starts_with('-');
+        if (negative || digits.starts_with('+'))
+            digits.remove_prefix(1);
+        for (char c : digits)
+            exponent = std::min<long long>(exponent * 10 + (c - '0'), 1'000'000);
+        if (negative)
+            exponent = -exponent;
+    }
+    std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos)
+        return false;
+    long long place = first < point ? static_cast<long long>(point - first)
+                                    : -static_cast<long long>(first - point - 1);
+    return place + exponent > 0;
+}
+
+// The JSON reader fails a whole text on a number that no double can hold
+// ("number overflow"), wherever it stands. Inside the record such a number
+// can only be the value of an ignored key, where its size does not matter,
+// or of a field, which refuses every number with a fraction or exponent and
+// every number beyond its width anyway; so it is read as the largest double
+// of its sign. Gives nothing when the text holds no such number.
+std::optional<std::string> with_huge_numbers_capped(std::string_view text)
+{
+    std::optional<std::string> capped;
+    std::size_t copied = 0;
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\')
+                    ++i;
+            }
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            ++depth;
+            continue;
+        }
+        if (c == '}' || c == ']') {
+            --depth;
+            continue;
+        }
+        if (c != '-' && !is_digit(c))
+            continue;
+        std::size_t end = number_end(text, i);
+        if (end == i)
+            continue;
+        std::string_view number = text.substr(i, end - i);
+        double value;
+        auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+        // At the top there is no record for it to be part of: the text fails either way.
+        if (depth > 0 && ec == std::errc::result_out_of_range && is_too_large(number)) {
+            if (!capped)
+                capped.emplace();
+            capped->append(text.substr(copied, i - copied));
+            capped->append(number.starts_with('-') ? "-1.7976931348623157e308" : "1.7976931348623157e308");
+            copied = end;
+        }
+        i = end - 1;
+    }
+    if (capped)
+        capped->append(text.substr(copied));
+    return capped;
+}
+
 }  // namespace
 
 std::optional<int> app_settings_field_index(std::string_view key)
@@ -227,6 +340,10 @@ Result<AppSettings> app_settings_from_json_text(std::string_view text)
     // The library would skip a byte order mark; the file's format has none.
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         return error("expected value at line 1 column 1");
+
+    auto capped = with_huge_numbers_capped(text);
+    if (capped)
+        text = *capped;
 
     json value;
     StrictReader reader(value);
