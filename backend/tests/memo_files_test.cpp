@@ -60,7 +60,8 @@ TEST_F(MemoFiles, NamesThatLeaveTheFolderAreRefused)
     test::fs::create_directory(dir.path() / "sub");
     write_file(dir / "sub/inner.txt", "inner");
     write_file(dir / "a", "a");
-    for (std::string name : {std::string(".."), std::string("../outside.txt"), std::string("sub/inner.txt"),
+    for (std::string name : {std::string(".."), std::string("."), std::string(), std::string("../outside.txt"),
+                             std::string("sub/inner.txt"),
                              std::string("sub\\inner.txt"), std::string("C:inner.txt"), std::string("a\0b", 3)}) {
         SCOPED_TRACE(name);
         auto loaded = load_file(name, settings);
@@ -115,6 +116,12 @@ TEST_F(MemoFiles, SaveRefusesDatesExtensionsAndTitlesThatLeaveTheFolder)
         {"colon in extension", "", std::nullopt, ".txt:stream"},
         {"NUL in extension", "", std::nullopt, std::string(".txt\0x", 6)},
         {"NUL in title", std::string("a\0b", 3), std::nullopt, ".txt"},
+        // names that are no file: the folder itself or its parent
+        {"empty name", "", "", ""},
+        {"date ..", "", "..", ""},
+        {"date .", "", ".", ""},
+        {"extension .", "", "", "."},
+        {"extension ..", "", "", ".."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -51,7 +51,7 @@ TEST(WindowsFiles, ReadsBytesUnchanged)
 {
     TempDir dir;
     test::write_file(dir / "a.txt", "\xEF\xBB\xBFline\r\nline\n");
-    auto text = read_text_file(dir / "a.txt");
+    auto text = read_text_file(dir.str(), "a.txt");
     ASSERT_TRUE(text.ok()) << text.error_text();
     EXPECT_EQ(text.value(), "\xEF\xBB\xBFline\r\nline\n");
 }
@@ -61,10 +61,10 @@ TEST(WindowsFiles, ReadFailures)
     TempDir dir;
     CreateDirectoryW(wide(dir / "sub.txt").c_str(), nullptr);
     test::write_file(dir / "bad.txt", "ok\x80");
-    EXPECT_TRUE(failed_with_os_error(read_text_file(dir / "missing.txt"), ERROR_FILE_NOT_FOUND));
-    EXPECT_TRUE(failed_with_os_error(read_text_file(dir / "gone\\a.txt"), ERROR_PATH_NOT_FOUND));
-    EXPECT_TRUE(failed_with_os_error(read_text_file(dir / "sub.txt"), ERROR_ACCESS_DENIED));
-    auto bad = read_text_file(dir / "bad.txt");
+    EXPECT_TRUE(failed_with_os_error(read_text_file(dir.str(), "missing.txt"), ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE(failed_with_os_error(read_text_file(dir / "gone", "a.txt"), ERROR_PATH_NOT_FOUND));
+    EXPECT_TRUE(failed_with_os_error(read_text_file(dir.str(), "sub.txt"), ERROR_ACCESS_DENIED));
+    auto bad = read_text_file(dir.str(), "bad.txt");
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(bad.error_text(), "stream did not contain valid UTF-8");
 }
@@ -85,11 +85,11 @@ TEST(WindowsReplace, CreatesThenReplacesAndLeavesNoTemporaryFile)
 {
     TempDir dir;
     const std::string target = dir / "2024-05-01.txt";
-    ASSERT_TRUE(replace_file(target, "first, and longer").ok());
+    ASSERT_TRUE(replace_file(dir.str(), "2024-05-01.txt", "first, and longer").ok());
     EXPECT_EQ(test::read_file(target), "first, and longer");
-    ASSERT_TRUE(replace_file(target, "second").ok());
+    ASSERT_TRUE(replace_file(dir.str(), "2024-05-01.txt", "second").ok());
     EXPECT_EQ(test::read_file(target), "second");
-    ASSERT_TRUE(replace_file(target, "").ok());
+    ASSERT_TRUE(replace_file(dir.str(), "2024-05-01.txt", "").ok());
     EXPECT_EQ(test::read_file(target), "");
 
     std::vector<std::string> names;
@@ -114,7 +114,7 @@ TEST(WindowsReplace, ReusesALeftoverTemporaryFile)
     const std::string leftover = temporary_path_for(target);
     test::write_file(leftover, "half of an older sa");
     SetFileAttributesW(wide(leftover).c_str(), FILE_ATTRIBUTE_HIDDEN);
-    ASSERT_TRUE(replace_file(target, "new").ok());
+    ASSERT_TRUE(replace_file(dir.str(), "a.txt", "new").ok());
     EXPECT_EQ(test::read_file(target), "new");
     EXPECT_FALSE(test::exists(leftover));
 }
@@ -125,7 +125,7 @@ TEST(WindowsReplace, HiddenFileStaysHidden)
     const std::string target = dir / "hidden.txt";
     test::write_file(target, "old");
     ASSERT_TRUE(SetFileAttributesW(wide(target).c_str(), FILE_ATTRIBUTE_HIDDEN));
-    ASSERT_TRUE(replace_file(target, "new").ok());
+    ASSERT_TRUE(replace_file(dir.str(), "hidden.txt", "new").ok());
     EXPECT_EQ(test::read_file(target), "new");
     EXPECT_TRUE(GetFileAttributesW(wide(target).c_str()) & FILE_ATTRIBUTE_HIDDEN);
 }
@@ -133,18 +133,18 @@ TEST(WindowsReplace, HiddenFileStaysHidden)
 TEST(WindowsReplace, Failures)
 {
     TempDir dir;
-    EXPECT_TRUE(failed_with_os_error(replace_file(dir / "gone\\a.txt", "x"), ERROR_PATH_NOT_FOUND));
+    EXPECT_TRUE(failed_with_os_error(replace_file(dir / "gone", "a.txt", "x"), ERROR_PATH_NOT_FOUND));
 
     // A folder where the file should be: refused, and the folder stays.
     CreateDirectoryW(wide(dir / "settings.json").c_str(), nullptr);
-    EXPECT_TRUE(failed_with_os_error(replace_file(dir / "settings.json", "x"), ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(failed_with_os_error(replace_file(dir.str(), "settings.json", "x"), ERROR_ACCESS_DENIED));
     EXPECT_TRUE(GetFileAttributesW(wide(dir / "settings.json").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
 
     // A read-only file is left as it was.
     const std::string locked = dir / "locked.txt";
     test::write_file(locked, "old");
     ASSERT_TRUE(SetFileAttributesW(wide(locked).c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_TRUE(failed_with_os_error(replace_file(locked, "new"), ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(failed_with_os_error(replace_file(dir.str(), "locked.txt", "new"), ERROR_ACCESS_DENIED));
     EXPECT_EQ(test::read_file(locked), "old");
     SetFileAttributesW(wide(locked).c_str(), FILE_ATTRIBUTE_NORMAL);
 

@@ -270,11 +270,13 @@ Result<void> replace_file(const std::string& folder, std::string_view name, std:
             return os_error(code);
         return write_through_temporary(folder, name, target, 0, bytes);
     }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+    // Windows refuses to write a folder or a read-only file; a rename over
+    // them would not. (Wine running as root would open the latter.)
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
         return os_error(ERROR_ACCESS_DENIED);
 
-    // Opening for writing is the access check (the read-only attribute and
-    // the file's security), made before anything is written. It follows links.
+    // Opening for writing is the rest of the access check (the file's
+    // security), made before anything is written. It follows links.
     Handle existing(CreateFileW(target.c_str(), GENERIC_WRITE, share_all, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     bool link = is_link(target, attributes);
