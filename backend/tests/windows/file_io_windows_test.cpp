@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/os_error_windows.h"
 #include "platform/platform.h"
+#include "platform/win32_path_windows.h"
 #include "windows_test_support.h"
 
 namespace mirvane::platform {
@@ -36,6 +38,31 @@ TEST(WindowsPaths, JoinAndParent)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(parent_folder(c.path), c.parent);
+    }
+}
+
+// Wine takes long paths in either form, so the form itself is checked here;
+// Windows without a long-path policy takes only the extended one.
+TEST(WindowsPaths, LongPathsTakeTheExtendedForm)
+{
+    const std::string a(150, 'a');
+    const std::string b(150, 'b');
+    struct Case {
+        std::string path;
+        std::wstring win32;
+    };
+    const std::vector<Case> cases = {
+        {"C:\\memo\\a.txt", L"C:\\memo\\a.txt"},
+        {"C:/memo/./a.txt", L"C:/memo/./a.txt"},  // short: the system resolves it
+        {"C:\\" + a + "\\" + b, L"\\\\?\\C:\\" + test::wide(a).native() + L"\\" + test::wide(b).native()},
+        {"C:/" + a + "/./x/../" + b, L"\\\\?\\C:\\" + test::wide(a).native() + L"\\" + test::wide(b).native()},
+        {"\\\\server\\share\\" + a + "\\" + b,
+         L"\\\\?\\UNC\\server\\share\\" + test::wide(a).native() + L"\\" + test::wide(b).native()},
+        {"\\\\?\\C:\\" + a + "\\" + b, L"\\\\?\\C:\\" + test::wide(a).native() + L"\\" + test::wide(b).native()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.substr(0, 20));
+        EXPECT_TRUE(win32_path(c.path) == c.win32) << test::narrow(win32_path(c.path));
     }
 }
 
@@ -119,6 +146,49 @@ TEST(WindowsReplace, ReusesALeftoverTemporaryFile)
     EXPECT_FALSE(test::exists(leftover));
 }
 
+TEST(WindowsReplace, EntriesOnTheTemporaryNameAreRemovedNeverWrittenThrough)
+{
+    TempDir dir;
+    TempDir outside;
+    const std::string target = dir / "a.txt";
+    const std::string temporary = temporary_path_for(target);
+    const std::string victim = outside / "victim.txt";
+    struct Case {
+        const char* label;
+        std::function<void()> plant;
+        bool left;  // cannot be removed, so stays beside the memo
+    };
+    const std::vector<Case> cases = {
+        {"a hard link to a file outside",
+         [&] { ASSERT_TRUE(CreateHardLinkW(wide(temporary).c_str(), wide(victim).c_str(), nullptr)); }, false},
+        {"an empty folder", [&] { ASSERT_TRUE(CreateDirectoryW(wide(temporary).c_str(), nullptr)); }, false},
+        {"a folder that holds a file",
+         [&] {
+             ASSERT_TRUE(CreateDirectoryW(wide(temporary).c_str(), nullptr));
+             test::write_file(temporary + "\\inside", "kept");
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::write_file(victim, "victim");
+        test::write_file(target, "old");
+        c.plant();
+        auto saved = replace_file(dir.str(), "a.txt", "new");
+        ASSERT_TRUE(saved.ok()) << saved.error_text();
+        EXPECT_EQ(test::read_file(target), "new");
+        EXPECT_EQ(test::read_file(victim), "victim");
+        EXPECT_EQ(test::exists(temporary), c.left);
+        std::size_t entries = 0;
+        for (const auto& entry : test::fs::directory_iterator(dir.path()))
+            entries += entry.path() != test::wide(temporary);
+        EXPECT_EQ(entries, 1u) << "a temporary file was left";
+        std::error_code ignored;
+        test::fs::remove_all(wide(temporary), ignored);
+        test::fs::remove(wide(victim), ignored);
+    }
+}
+
 TEST(WindowsReplace, HiddenFileStaysHidden)
 {
     TempDir dir;
@@ -162,18 +232,36 @@ TEST(WindowsFolders, CreatesEveryMissingFolder)
     EXPECT_TRUE(GetFileAttributesW(wide(dir / "a\\b\\c").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_TRUE(create_folders(dir / "a\\b\\c").ok()) << "an existing folder is no failure";
 
+    // Past MAX_PATH too.
+    const std::string deep = dir / (std::string(120, 'a') + "\\" + std::string(120, 'b') + "\\" + std::string(120, 'c'));
+    ASSERT_TRUE(create_folders(deep).ok());
+    EXPECT_TRUE(GetFileAttributesW((L"\\\\?\\" + wide(deep).native()).c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+
     test::write_file(dir / "file", "x");
     EXPECT_TRUE(failed_with_os_error(create_folders(dir / "file"), ERROR_ALREADY_EXISTS));
     EXPECT_FALSE(create_folders(dir / "file\\below").ok());
 }
 
-TEST(WindowsLocalDate, IsTheSystemsLocalDate)
+std::string system_local_date()
 {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    char expected[16];
-    std::snprintf(expected, sizeof expected, "%04u-%02u-%02u", now.wYear, now.wMonth, now.wDay);
-    EXPECT_EQ(local_date_today(), expected);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u", now.wYear, now.wMonth, now.wDay);
+    return text;
+}
+
+// The C library would follow TZ; the two zones are 26 hours apart, so at
+// least one of them differs from the system's date.
+TEST(WindowsLocalDate, IsTheSystemsLocalDateWhateverTzSays)
+{
+    for (const char* tz : {"AAA-14", "BBB+12", ""}) {
+        SCOPED_TRACE(tz);
+        ASSERT_EQ(_putenv_s("TZ", tz), 0);
+        std::string before = system_local_date();
+        std::string local = local_date_today();
+        EXPECT_TRUE(local == before || local == system_local_date()) << local;
+    }
 }
 
 }  // namespace

@@ -120,6 +120,54 @@ TEST_F(WindowsMemoStore, SaveIntoAMissingFolderCreatesNothing)
     EXPECT_FALSE(test::exists(dir / "missing"));
 }
 
+TEST_F(WindowsMemoStore, FolderAndNamePastMaxPathSaveAndLoad)
+{
+    // Made with the "\\?\" form, which the test trusts for itself.
+    std::string folder = dir.str();
+    for (char part : {'a', 'b', 'c'}) {
+        folder += "\\" + std::string(100, part);
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + wide(folder).native()).c_str(), nullptr));
+    }
+    AppSettings deep = test::settings_for(folder);
+    const std::string title(40, 't');
+    ASSERT_GT(folder.size() + title.size() + 16, 259u);
+
+    auto saved = save_memo(title, "today", std::nullopt, deep);
+    ASSERT_TRUE(saved.ok()) << saved.error_text();
+    ASSERT_TRUE(save_memo(title, "today, again", std::nullopt, deep).ok());
+    ASSERT_TRUE(save_memo("", "earlier", std::string("2024-04-30"), deep).ok());
+    const std::string name = "2024-05-01_" + title + ".txt";
+    EXPECT_EQ(list_files(deep), (std::vector<std::string>{name, "2024-04-30.txt"}));
+    auto loaded = load_file(name, deep);
+    ASSERT_TRUE(loaded.ok()) << loaded.error_text();
+    EXPECT_EQ(loaded.value(), "today, again");
+    EXPECT_EQ(get_todays_memo(deep).value(), (MemoPair{title, "today, again"}));
+    EXPECT_EQ(get_latest_previous_memo(deep).value(), (MemoPair{"", "earlier"}));
+}
+
+TEST_F(WindowsMemoStore, DeviceNamesAreRefusedInAnyCaseWithAnyExtension)
+{
+    for (std::string name : {"CON", "con.txt", "Nul.md", "AUX.tar.gz", "prn", "COM1.txt", "com9", "LPT1.md",
+                             "lpt9.txt", "NUL .txt", "CON."}) {
+        SCOPED_TRACE(name);
+        auto loaded = load_file(name, settings);
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_NE(loaded.error_text().find("must name a file inside the active folder"), std::string::npos);
+        auto saved = save_memo("", "x", name, test::settings_for(dir.str(), ""));
+        ASSERT_FALSE(saved.ok());
+        EXPECT_NE(saved.error_text().find("must name a file inside the active folder"), std::string::npos);
+    }
+    EXPECT_TRUE(test::fs::is_empty(dir.path()));
+
+    // Names that only begin like a device are files.
+    for (std::string name : {"CONSOLE.txt", "COM10.txt", "LPT0.md", "NULL.txt", "xCON.txt", "COM.txt", "AUX_1.md"}) {
+        SCOPED_TRACE(name);
+        auto saved = save_memo("", name, name, test::settings_for(dir.str(), ""));
+        ASSERT_TRUE(saved.ok()) << saved.error_text();
+        EXPECT_EQ(load_file(name, settings).value(), name);
+    }
+}
+
 // Wine neither creates such names nor reports reparse tags for links; both
 // paths run on Windows itself.
 TEST_F(WindowsMemoStore, UnpairedSurrogateNameIsListedWithAReplacementAndStillRead)
