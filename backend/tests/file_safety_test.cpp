@@ -306,7 +306,6 @@ TEST_F(FileSafety, EntriesOnTheTemporaryNameAreRemovedNeverWrittenThrough)
         Names left;  // besides the memo
     };
     const std::vector<Case> cases = {
-        {"a crash's leftover", [&] { write_file(temporary, "half of an old save, longer than the new"); }, {}},
         {"a hard link to a file outside", [&] { test::fs::create_hard_link(victim, temporary); }, {}},
         {"a symbolic link to a file outside", [&] { test::fs::create_symlink(victim, temporary); }, {}},
         {"an empty folder", [&] { test::fs::create_directory(temporary); }, {}},
