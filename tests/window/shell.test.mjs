@@ -1,10 +1,10 @@
 // The real window: the built program under Xvfb, driven through WebKitWebDriver.
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { Session, isAlive, runProgram } from './harness.mjs';
+import { Session, isAlive, localToday, runProgram } from './harness.mjs';
 
 const DEFAULTS = {
   save_paths: [],
@@ -71,6 +71,23 @@ describe('the window with the embedded page', () => {
       await rejection(session, 'return window.mirvane.invoke("save_settings", new Uint8Array([1, 2]).buffer)'),
       'invalid args `settings` for command `save_settings`: command save_settings expected a value for key settings but the IPC call used a bytes payload',
     );
+  });
+
+  test('an unpaired surrogate from the page becomes U+FFFD and the rest is kept', async () => {
+    const folder = mkdtempSync(join(session.home, 'memos-'));
+    const settings = { ...DEFAULTS, save_paths: [folder] };
+    await session.evaluate(
+      'return window.mirvane.invoke("save_memo", { title: "t\\ud800", content: "a\\ud800b\\udc00\\ud83d\\ude00\\n", settings: args[0] })',
+      settings,
+    );
+    const name = `${localToday()}_t\ufffd.txt`;
+    assert.deepEqual(readdirSync(folder), [name]);
+    assert.deepEqual(readFileSync(join(folder, name)), Buffer.from('a\ufffdb\ufffd\u{1f600}\n'));
+    assert.equal(await session.evaluate('return window.mirvane.invoke("load_file", { fileName: args[0], settings: args[1] })',
+      name, settings), 'a\ufffdb\ufffd\u{1f600}\n');
+    // The name is carried whole, not cut at the surrogate.
+    assert.equal(await rejection(session, 'return window.mirvane.invoke("load_file\\ud800", {})'),
+      'Command load_file\ufffd not found');
   });
 
   test('opens the window "main" at its configured size', async () => {
@@ -167,6 +184,19 @@ describe('closing the window', () => {
       await session.quit();
     }
   });
+});
+
+test('an exception in a call is its rejection and the window keeps running', async () => {
+  const session = await Session.start({ program: process.env.MIRVANE_THROWING_PROGRAM });
+  try {
+    await session.waitForPage();
+    for (const name of ['get_settings', 'list_files'])
+      assert.equal(await rejection(session, `return window.mirvane.invoke("${name}", {})`), `the router threw for ${name}`);
+    assert.equal(await rejection(session, 'return window.mirvane.invoke("plugin:fs|write_text_file", {})'),
+      'Command plugin:fs|write_text_file not allowed by ACL');
+  } finally {
+    await session.quit();
+  }
 });
 
 test('a context that fails to build ends the program with 101 and no window', async () => {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "json_text.h"
 #include "mirvane/shell/grants.h"
 
 namespace mirvane::shell {
@@ -22,7 +23,7 @@ private:
 
 std::string rejection_text(std::string_view message)
 {
-    return nlohmann::json(std::string(message)).dump();
+    return json_string(message);
 }
 
 Dispatcher::Dispatcher(const AppContext& context, const std::vector<Service>& services,

@@ -1,6 +1,6 @@
 #include "mirvane/shell/grants.h"
 
-#include <nlohmann/json.hpp>
+#include "json_text.h"
 
 namespace mirvane::shell {
 
@@ -14,9 +14,10 @@ bool any_match(const std::vector<std::string>& patterns, std::string_view label)
     return false;
 }
 
+// The name is shown as sent; bytes that are not UTF-8 show as U+FFFD.
 std::string refusal(std::string_view command)
 {
-    return nlohmann::json("Command " + std::string(command) + " not allowed by ACL").dump();
+    return json_string("Command " + std::string(command) + " not allowed by ACL");
 }
 
 }  // namespace

@@ -67,6 +67,15 @@ TEST_F(DispatcherTest, UnknownOwnCommandsAreNotFound)
     EXPECT_EQ(send("get_settings ")->rejected, "\"Command get_settings  not found\"");
 }
 
+TEST_F(DispatcherTest, RejectionsShowBytesThatAreNotUtf8AsReplacements)
+{
+    const std::string fffd = "\xEF\xBF\xBD";
+    EXPECT_EQ(send("get_settings\xFF")->rejected, "\"Command get_settings" + fffd + " not found\"");
+    EXPECT_EQ(send("\xC0\xAF")->rejected, "\"Command " + fffd + fffd + " not found\"");
+    EXPECT_EQ(send("plugin:window|title\xE3\x83")->rejected,
+              "\"Command plugin:window|title" + fffd + " not allowed by ACL\"");
+}
+
 TEST_F(DispatcherTest, RefusedCallsRunNothing)
 {
     EXPECT_EQ(send("plugin:fs|write_text_file")->rejected, "\"Command plugin:fs|write_text_file not allowed by ACL\"");

@@ -95,6 +95,16 @@ TEST(CallCheck, RoutesOrRefusesInTheGrantsOrder)
     EXPECT_EQ(check_call(grants, "save_memo", remote).rejection, "\"Command save_memo not allowed by ACL\"");
 }
 
+TEST(CallCheck, RefusalsShowBytesThatAreNotUtf8AsReplacements)
+{
+    Grants grants = generated_grants();
+    const CallSource remote{"main", "main", Origin::Remote};
+    EXPECT_EQ(check_call(grants, "plugin:fs|\xFFx", kMain).rejection,
+              "\"Command plugin:fs|\xEF\xBF\xBDx not allowed by ACL\"");
+    EXPECT_EQ(check_call(grants, "load_file\xED\xA0\x80", remote).rejection,
+              "\"Command load_file\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD not allowed by ACL\"");
+}
+
 TEST(CallCheck, GlobPatternsMatchWholeLabels)
 {
     EXPECT_TRUE(glob_match("main", "main"));

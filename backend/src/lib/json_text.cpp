@@ -1,9 +1,16 @@
 #include "json_text.h"
 
+#include "utf8.h"
+
 namespace mirvane {
 
 void append_json_string(std::string& out, std::string_view text)
 {
+    // Error texts may carry a name as the page or the file system spelled it.
+    if (!utf8::is_valid(text)) {
+        append_json_string(out, utf8::to_text_lossy(text));
+        return;
+    }
     static constexpr char hex[] = "0123456789abcdef";
     out.push_back('"');
     std::size_t run = 0;  // start of the bytes not yet copied

@@ -9,7 +9,8 @@
 
 namespace mirvane {
 
-// Appends a quoted JSON string; the text must be valid UTF-8.
+// Appends a quoted JSON string. Bytes that are not UTF-8 are written as
+// U+FFFD, so the result is always valid JSON.
 void append_json_string(std::string& out, std::string_view text);
 
 std::string json_string(std::string_view text);

@@ -2,10 +2,12 @@
 // page from the asset scheme and carries the page's command calls.
 
 #include <cstdio>
+#include <optional>
 #include <random>
 
 #include "gtk_shell.h"
 #include "mirvane/shell/asset_table.h"
+#include "mirvane/shell/call_arguments.h"
 #include "mirvane/shell/content_security.h"
 #include "mirvane/shell/content_type.h"
 #include "platform.h"
@@ -41,25 +43,24 @@ bool is_local(const char* uri)
            text[kAssetOrigin.size()] == '/';
 }
 
-// Answers one call through WebKit's reply: "1" or "0", then the JSON text.
-class ReplyChannel final : public AnswerChannel {
+// WebKit's reply to one call: "1" or "0", then the JSON text. It is sent once;
+// a call nobody answered says so when the last holder lets go.
+class Reply {
 public:
-    ReplyChannel(WebKitScriptMessageReply* reply, JSCContext* context)
+    Reply(WebKitScriptMessageReply* reply, JSCContext* context)
         : m_reply(webkit_script_message_reply_ref(reply)), m_context(JSC_CONTEXT(g_object_ref(context)))
     {
     }
-    ~ReplyChannel() override
+    Reply(const Reply&) = delete;
+    Reply& operator=(const Reply&) = delete;
+    ~Reply()
     {
-        if (!m_answered)
-            send("0\"the command gave no answer\"");
+        send("0\"the command gave no answer\"");
         webkit_script_message_reply_unref(m_reply);
         g_object_unref(m_context);
     }
-    void resolve(std::string json_text) override { send("1" + json_text); }
-    void reject(std::string json_text) override { send("0" + json_text); }
 
-private:
-    void send(const std::string& text)
+    void send(std::string_view text)
     {
         if (m_answered)
             return;
@@ -71,9 +72,30 @@ private:
         g_bytes_unref(bytes);
     }
 
+    // For an exception caught on its way out of the call.
+    void fail(const char* what) noexcept
+    {
+        try {
+            send("0" + rejection_text(what));
+        } catch (...) {
+            send("0\"the command failed\"");
+        }
+    }
+
+private:
     WebKitScriptMessageReply* m_reply;
     JSCContext* m_context;
     bool m_answered = false;
+};
+
+class ReplyChannel final : public AnswerChannel {
+public:
+    explicit ReplyChannel(std::shared_ptr<Reply> reply) : m_reply(std::move(reply)) {}
+    void resolve(std::string json_text) override { m_reply->send("1" + json_text); }
+    void reject(std::string json_text) override { m_reply->send("0" + json_text); }
+
+private:
+    std::shared_ptr<Reply> m_reply;
 };
 
 std::string property_text(JSCValue* object, const char* name, bool& present)
@@ -92,21 +114,35 @@ std::string property_text(JSCValue* object, const char* name, bool& present)
     return text;
 }
 
-gboolean on_command(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                    gpointer data)
+// The command name as the page wrote it. Read as bytes, the string would end
+// at an unpaired surrogate ("load_file\ud800" would run "load_file"); its JSON
+// form keeps every code unit, and the surrogate becomes U+FFFD.
+std::optional<std::string> command_name(JSCValue* message)
 {
-    auto* shell = static_cast<Shell*>(data);
-    auto answer = std::make_unique<ReplyChannel>(reply, jsc_value_get_context(message));
+    JSCValue* value = jsc_value_object_get_property(message, "cmd");
+    std::optional<std::string> name;
+    if (jsc_value_is_string(value)) {
+        char* json = jsc_value_to_json(value, 0);
+        if (auto parsed = parse_call_arguments(json ? json : ""); parsed && parsed->is_string())
+            name = parsed->get<std::string>();
+        g_free(json);
+    }
+    g_object_unref(value);
+    return name;
+}
+
+void take_command(Shell* shell, JSCValue* message, std::unique_ptr<AnswerChannel> answer)
+{
     if (!jsc_value_is_object(message)) {
         answer->reject(rejection_text("a command call must be an object"));
-        return TRUE;
+        return;
     }
-    bool has_name = false, has_args = false;
-    std::string name = property_text(message, "cmd", has_name);
+    std::optional<std::string> name = command_name(message);
+    bool has_args = false;
     std::string args = property_text(message, "args", has_args);
-    if (!has_name) {
+    if (!name) {
         answer->reject(rejection_text("a command call must name its command"));
-        return TRUE;
+        return;
     }
 
     // Raw bytes arrive as Base64 text: script messages carry typed arrays as plain objects.
@@ -119,17 +155,32 @@ gboolean on_command(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
         payload = Bytes(decoded, decoded + length);
         g_free(decoded);
     } else {
-        nlohmann::json parsed = has_args ? nlohmann::json::parse(args, nullptr, false) : nlohmann::json::object();
-        if (parsed.is_discarded()) {
-            answer->reject(rejection_text("the arguments of " + name + " are not valid JSON"));
-            return TRUE;
+        auto parsed = has_args ? parse_call_arguments(args) : nlohmann::json::object();
+        if (!parsed) {
+            answer->reject(rejection_text("the arguments of " + *name + " are not valid JSON"));
+            return;
         }
-        payload = std::move(parsed);
+        payload = std::move(*parsed);
     }
 
     CallSource source{shell->config->label, shell->config->label,
                       is_local(webkit_web_view_get_uri(shell->view)) ? Origin::Local : Origin::Remote};
-    shell->dispatcher->dispatch(std::move(name), std::move(payload), source, std::move(answer));
+    shell->dispatcher->dispatch(std::move(*name), std::move(payload), source, std::move(answer));
+}
+
+gboolean on_command(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                    gpointer data)
+{
+    auto sent = std::make_shared<Reply>(reply, jsc_value_get_context(message));
+    // An exception unwinding into GLib would end the program; the call is
+    // rejected with its text instead.
+    try {
+        take_command(static_cast<Shell*>(data), message, std::make_unique<ReplyChannel>(sent));
+    } catch (const std::exception& e) {
+        sent->fail(e.what());
+    } catch (...) {
+        sent->fail("unknown exception");
+    }
     return TRUE;
 }
 

@@ -26,7 +26,8 @@ private:
     CommandHandler& m_handler;
 };
 
-// The JSON text of a rejection carrying this message.
+// The JSON text of a rejection carrying this message; never throws, and
+// bytes that are not UTF-8 show as U+FFFD.
 std::string rejection_text(std::string_view message);
 
 }  // namespace mirvane::shell
