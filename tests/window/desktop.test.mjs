@@ -63,8 +63,9 @@ describe('the colour scheme follows the desktop portal', () => {
 });
 
 describe('links and the default handler', () => {
-  test('Ctrl-click and new-window links open the default handler; a plain click does nothing', async () => {
-    // A desktop whose default handler for https writes each address it gets to a file.
+  // A desktop whose default handler for https and for folders writes each
+  // address it gets to a file.
+  function recordingDesktop() {
     const home = mkdtempSync(join(tmpdir(), 'mirvane-desktop-'));
     const opened = join(home, 'opened.txt');
     const apps = join(home, '.local', 'share', 'applications');
@@ -74,10 +75,17 @@ describe('links and the default handler', () => {
 Type=Application
 Name=Record URL
 Exec=sh -c 'echo "$1" >> ${opened}' sh %u
-MimeType=x-scheme-handler/https;
+MimeType=x-scheme-handler/https;inode/directory;
 NoDisplay=true
 `);
-    writeFileSync(join(home, '.config', 'mimeapps.list'), '[Default Applications]\nx-scheme-handler/https=record-url.desktop\n');
+    writeFileSync(join(home, '.config', 'mimeapps.list'),
+      '[Default Applications]\nx-scheme-handler/https=record-url.desktop\ninode/directory=record-url.desktop\n');
+    const lines = () => (existsSync(opened) ? readFileSync(opened, 'utf8').trim().split('\n') : []);
+    return { home, lines };
+  }
+
+  test('Ctrl-click and new-window links open the default handler; a plain click does nothing', async () => {
+    const { home, lines } = recordingDesktop();
     const session = await Session.start({ home });
     try {
       await session.waitForPage();
@@ -99,11 +107,44 @@ NoDisplay=true
           { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] },
       ]);
       await session.actions([{ type: 'key', id: 'keyboard', actions: [{ type: 'keyUp', value: '\uE009' }] }]);
-      for (let i = 0; i < 60 && (!existsSync(opened) || readFileSync(opened, 'utf8').split('\n').length < 3); i++)
-        await sleep(100);
-      assert.deepEqual(readFileSync(opened, 'utf8').trim().split('\n').sort(),
-        ['https://example.com/blank', 'https://example.com/plain']);
+      for (let i = 0; i < 60 && lines().length < 2; i++) await sleep(100);
+      assert.deepEqual(lines().sort(), ['https://example.com/blank', 'https://example.com/plain']);
       assert.equal(await session.url(), 'mirvane://localhost/index.html');
+    } finally {
+      await session.quit();
+      rmSync(home, { recursive: true, force: true });
+    }
+  });
+
+  test('an address or a path holding a control character is refused before it is passed on', async () => {
+    const { home, lines } = recordingDesktop();
+    const session = await Session.start({ home });
+    try {
+      await session.waitForPage();
+      const refusals = await session.evaluate(`const refusals = [];
+        for (const [command, payload] of args[0]) {
+          try { await window.mirvane.invoke(command, payload); refusals.push(null); }
+          catch (error) { refusals.push(error); }
+        }
+        return refusals;`, [
+        ['plugin:opener|open_url', { url: 'https://example.com/a\0b' }],
+        ['plugin:opener|open_url', { url: 'https://example.com/a\nb' }],
+        ['plugin:opener|open_url', { url: 'https://example.com/\u0085' }],
+        ['plugin:opener|reveal_item_in_dir', { path: `${home}\0/x` }],
+        ['plugin:opener|reveal_item_in_dir', { path: `${home}/a\nb` }],
+      ]);
+      assert.deepEqual(refusals, [
+        'Not allowed to open url https://example.com/a\0b: it holds a control character',
+        'Not allowed to open url https://example.com/a\nb: it holds a control character',
+        'Not allowed to open url https://example.com/\u0085: it holds a control character',
+        `Not allowed to reveal ${home}\0/x: it holds a control character`,
+        `Not allowed to reveal ${home}/a\nb: it holds a control character`,
+      ]);
+      // What is checked is what the handler gets.
+      await session.evaluate('return window.mirvane.invoke("plugin:opener|open_url", { url: "https://example.com/a%0Ab" })');
+      for (let i = 0; i < 60 && lines().length < 1; i++) await sleep(100);
+      await sleep(500);
+      assert.deepEqual(lines(), ['https://example.com/a%0Ab']);
     } finally {
       await session.quit();
       rmSync(home, { recursive: true, force: true });

@@ -18,4 +18,17 @@ bool url_in_scope(const GlobalScope* scope, std::string_view url)
     return !matches(scope->deny) && matches(scope->allow);
 }
 
+// C0 controls and DEL are single bytes; the C1 controls U+0080-U+009F are
+// 0xC2 followed by 0x80-0x9F in UTF-8.
+bool holds_control_character(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        auto next = static_cast<unsigned char>(i + 1 < text.size() ? text[i + 1] : 0);
+        if (c < 0x20 || c == 0x7F || (c == 0xC2 && next >= 0x80 && next <= 0x9F))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace mirvane::shell

@@ -21,6 +21,10 @@ void open_url(ServiceCall call)
     std::string url;
     if (!required_text(call, "url", url))
         return;
+    if (holds_control_character(url)) {
+        call.answer->reject(rejection_text("Not allowed to open url " + url + ": it holds a control character"));
+        return;
+    }
     if (!url_in_scope(call.scope, url)) {
         call.answer->reject(rejection_text("Not allowed to open url " + url));
         return;
@@ -33,6 +37,10 @@ void reveal_item_in_dir(ServiceCall call)
     std::string path;
     if (!required_text(call, "path", path))
         return;
+    if (holds_control_character(path)) {
+        call.answer->reject(rejection_text("Not allowed to reveal " + path + ": it holds a control character"));
+        return;
+    }
     answer(call, platform::reveal_in_folder(path));
 }
 

@@ -107,5 +107,15 @@ TEST(OpenerScope, OnlyTheGrantedSchemesOpen)
     EXPECT_FALSE(url_in_scope(nullptr, "https://example.com"));
 }
 
+TEST(OpenerScope, ControlCharactersAreFoundAnywhere)
+{
+    using namespace std::string_literals;
+    for (const std::string& text : {"https://a/\0b"s, "https://a/\nb"s, "\t"s, "https://a/\x7F"s,
+                                    "https://a/\xC2\x85"s, "\xC2\x80"s, "https://a/\xC2\x9F"s})
+        EXPECT_TRUE(holds_control_character(text)) << text;
+    for (const std::string& text : {""s, "https://a/b?c=d#e f"s, "mailto:\xC2\xA0x"s, "/home/メモ/\xC3\x85"s})
+        EXPECT_FALSE(holds_control_character(text)) << text;
+}
+
 }  // namespace
 }  // namespace mirvane::shell
