@@ -114,6 +114,8 @@ TEST(CallCheck, GlobPatternsMatchWholeLabels)
     EXPECT_FALSE(glob_match("https://*", "http://example.com"));
     EXPECT_TRUE(glob_match("win-*-x", "win-a-b-x"));
     EXPECT_TRUE(glob_match("m?in", "main"));
+    EXPECT_TRUE(glob_match("win-*", "win-*x"));
+    EXPECT_TRUE(glob_match("*b", "*ab"));
 }
 
 }  // namespace
