@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "test_support.h"
 #include "today.h"
 
@@ -50,14 +52,32 @@ TEST_F(MemoLookup, TodaysTitleComesFromTheName)
     }
 }
 
-TEST_F(MemoLookup, TodaysMemoReadsTheFirstMatchOfTheListing)
+// A title typed with pauses leaves a file per prefix; the newest holds the text.
+TEST_F(MemoLookup, TodaysMemoIsTheNewestOfTodaysFiles)
 {
-    add("2024-05-01.txt", "untitled");
-    add("2024-05-01_Plan.txt", "plan");
-    MemoPair pair = todays();
-    EXPECT_TRUE(pair == (MemoPair{"", "untitled"}) || pair == (MemoPair{"Plan", "plan"}));
+    const auto now = test::fs::file_time_type::clock::now();
+    auto add_at = [&](const std::string& name, const std::string& text, int seconds_ago) {
+        add(name, text);
+        test::fs::last_write_time(dir.path() / name, now - std::chrono::seconds(seconds_ago));
+    };
+    add_at("2024-05-01.txt", "untitled", 40);
+    add_at("2024-05-01_P.txt", "older", 30);
+    add_at("2024-05-01_Plan.txt", "latest", 10);
+    add_at("2024-05-01_Pl.txt", "old", 20);
+    add_at("2024-05-01_Plan.md", "other extension", 0);
+    EXPECT_EQ(todays(), (MemoPair{"Plan", "latest"}));
     settings.extension = ".md";
-    EXPECT_EQ(todays(), MemoPair{});
+    EXPECT_EQ(todays(), (MemoPair{"Plan", "other extension"}));
+
+    // Equally new files: the first of the listing.
+    TempDir same;
+    settings = test::settings_for(same.str());
+    for (const char* name : {"2024-05-01_a.txt", "2024-05-01_b.txt", "2024-05-01_c.txt"}) {
+        write_file(same / name, name);
+        test::fs::last_write_time(same.path() / name, now);
+    }
+    std::string first = test::fs::directory_iterator(same.path())->path().filename().string();
+    EXPECT_EQ(todays().content, first);
 }
 
 TEST_F(MemoLookup, TodaysMemoErrorsComeFromReading)

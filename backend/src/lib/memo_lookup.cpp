@@ -1,5 +1,8 @@
 #include "memo_lookup.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "active_folder.h"
 #include "memo_names.h"
 #include "platform/platform.h"
@@ -41,21 +44,33 @@ Result<MemoPair> get_todays_memo(const AppSettings& settings)
     if (!walk)
         return MemoPair{};
     const std::string& extension = settings.extension;
-    // Folders and links take part too: the first match is read, whatever it
-    // is, but a pipe, socket or device (or a link to one) is no memo.
+    // A change of title writes a new file, so the newest of today's files holds
+    // the latest text; the walk's order only breaks ties. Folders and links
+    // take part too: the chosen entry is read, whatever it is, but a pipe,
+    // socket or device (or a link to one) is no memo.
+    std::string best_native;
+    std::string best_title;
+    std::optional<std::int64_t> best_time;
+    bool found = false;
     while (const auto* entry = walk.value().next()) {
         std::string_view name = entry->name;
         if (!name.starts_with(date) || !name.ends_with(extension))
             continue;
         if (!entry->plain_file && platform::is_odd_file(*folder, entry->native_name))
             continue;
+        auto time = platform::modified_time(*folder, entry->native_name);
+        if (found && !(time && (!best_time || *time > *best_time)))
+            continue;
         // The name may be shorter than date plus extension when they overlap.
-        std::string title = name.size() >= date.size() + extension.size()
-                                ? todays_title(name, date, extension)
-                                : std::string();
-        return read_memo(*folder, entry->native_name, std::move(title));
+        best_title = name.size() >= date.size() + extension.size() ? todays_title(name, date, extension)
+                                                                    : std::string();
+        best_native.assign(entry->native_name);
+        best_time = time;
+        found = true;
     }
-    return MemoPair{};
+    if (!found)
+        return MemoPair{};
+    return read_memo(*folder, best_native, std::move(best_title));
 }
 
 Result<MemoPair> get_latest_previous_memo(const AppSettings& settings)

@@ -15,7 +15,8 @@ struct MemoPair {
     bool operator==(const MemoPair&) const = default;
 };
 
-// The first entry named today + ... + extension, in listing order.
+// The newest entry named today + ... + extension; of equally new ones the
+// first in listing order.
 Result<MemoPair> get_todays_memo(const AppSettings& settings);
 
 // The greatest plain memo name dated before today, in either extension.

@@ -297,6 +297,15 @@ bool path_exists(const std::string& path)
     return !has_nul(path) && ::stat(path.c_str(), &st) == 0;
 }
 
+std::optional<std::int64_t> modified_time(const std::string& folder, std::string_view name)
+{
+    struct stat st;
+    std::string path = join_path(folder, name);
+    if (has_nul(path) || ::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+
 bool is_odd_file(const std::string& folder, std::string_view name)
 {
     struct stat st;

@@ -218,6 +218,18 @@ bool path_exists(const std::string& path)
 // refused before any file call.
 bool is_odd_file(const std::string&, std::string_view) { return false; }
 
+std::optional<std::int64_t> modified_time(const std::string& folder, std::string_view name)
+{
+    std::string path = join_path(folder, name);
+    if (has_nul(path) || path.empty())
+        return std::nullopt;
+    Handle file(open_for_attributes(win32_path(path)));
+    FILETIME written;
+    if (!file.valid() || !GetFileTime(file.get(), nullptr, nullptr, &written))
+        return std::nullopt;
+    return static_cast<std::int64_t>((std::uint64_t{written.dwHighDateTime} << 32) | written.dwLowDateTime);
+}
+
 Result<std::string> read_text_file(const std::string& folder, std::string_view name)
 {
     std::string path = join_path(folder, name);

@@ -5,7 +5,9 @@
 // platform's own byte form (raw bytes on POSIX); a name from a folder walk is
 // given back unchanged when the entry is opened.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +52,10 @@ bool path_exists(const std::string& path);
 inline constexpr const char* odd_file_text = "not a regular file (a pipe, socket or device)";
 inline constexpr const char* foreign_link_text =
     "not following a symbolic link that another user owns in a folder that others can write";
+
+// When the entry was last written, links followed, in the platform's own
+// ticks (for comparing only); nothing when its attributes cannot be read.
+std::optional<std::int64_t> modified_time(const std::string& folder, std::string_view name);
 
 // The files below are named by their folder and a name directly inside it,
 // and every call stays in that folder: a link is followed only in place, and
