@@ -19,7 +19,8 @@ export interface SaveRequest {
 declare global {
   interface Window {
     mirvane?: { invoke: Transport };
-    mirvaneBeforeClose?: () => Promise<void>;
+    // The question to ask before the window closes, or null.
+    mirvaneBeforeClose?: () => Promise<string | null>;
   }
 }
 

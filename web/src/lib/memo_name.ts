@@ -22,10 +22,24 @@ export function parseMemoName(name: string): OpenedName {
   return { date: null, title: dot < 0 ? name : name.slice(0, dot) };
 }
 
+// The memo extension a listed name ends with, or null.
+export function memoExtension(name: string): string | null {
+  return ['.txt', '.md'].find((extension) => name.endsWith(extension)) ?? null;
+}
+
 // The name the memo store writes for a save.
 export function buildMemoName(date: string, title: string, extension: string): string {
   if (title === '') return date + extension;
   return `${date}_${title.replace(/[/\\]/g, '_')}${extension}`;
+}
+
+// The date and title under which the memo store writes exactly this name: a
+// name that the date, "_", the title and the extension do not spell is written
+// through the date part alone.
+export function nameParts(name: string, extension: string): { date: string; title: string } {
+  const { date, title } = parseMemoName(name);
+  if (date !== null && buildMemoName(date, title, extension) === name) return { date, title };
+  return { date: name.slice(0, name.length - extension.length), title: '' };
 }
 
 // A title under which a save lands on no listed file.

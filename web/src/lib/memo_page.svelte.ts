@@ -2,9 +2,10 @@ import { tick } from 'svelte';
 import type { Bridge } from './bridge';
 import { tabEdit, wrapEdit, type Edit } from './editing';
 import { appendFolder, clampActiveIndex, folderTextToPaths } from './folder_text';
-import { buildMemoName, freeTitle, parseMemoName } from './memo_name';
+import { lineEndsOf, shownText, storedText, type LineEnds } from './line_ends';
+import { buildMemoName, freeTitle, memoExtension, nameParts, parseMemoName } from './memo_name';
 import { activeFolder, defaultSettings, type AppSettings } from './settings';
-import { copyQuestion, textsFor } from './texts';
+import { copyQuestion, fillText, textsFor } from './texts';
 import { isBlank, localToday } from './today';
 
 export const SAVE_DELAY_MS = 1000;
@@ -26,6 +27,48 @@ function fileKey(folder: string | null, name: string): string {
   return `${folder ?? ''}\n${name}`;
 }
 
+function errorText(error: unknown): string {
+  if (typeof error === 'string') return error;
+  if (error instanceof Error) return error.message;
+  return JSON.stringify(error) ?? String(error);
+}
+
+// What the page knows of the memo in the editor; a new record for each memo
+// loaded, so that a save or load still running for the previous memo can tell.
+interface MemoRecord {
+  // The memo's files, each with the text this editor last read from it or wrote.
+  known: Map<string, string>;
+  // A memo opened from the list has a file of its own, which its saves rewrite
+  // while the title is the one shown for it; a new title keeps its extension.
+  // Null: today's memo, named by the date, the title and the extension setting.
+  file: { name: string; title: string } | null;
+  lineEnds: LineEnds;
+}
+
+function newRecord(): MemoRecord {
+  return { known: new Map(), file: null, lineEnds: 'lf' };
+}
+
+// One save, every value taken when the save is decided, before any await.
+interface SaveSnapshot {
+  record: MemoRecord;
+  change: number;
+  pageTitle: string;
+  title: string;
+  content: string;
+  dateOverride: string | null;
+  settings: AppSettings;
+}
+
+// written: the file holds the memo; kept: the file was left as another program
+// wrote it (its text is shown when the editor had no change of its own).
+export type SaveOutcome = 'written' | 'kept' | 'noFolder' | 'failed';
+
+export interface Notice {
+  text: string;
+  warning: boolean;
+}
+
 // The one state of the memo page and the routines that change it.
 export class MemoPage {
   settings = $state<AppSettings>(defaultSettings());
@@ -44,12 +87,31 @@ export class MemoPage {
 
   private readonly hooks: PageHooks;
   private pendingSave: ReturnType<typeof setTimeout> | null = null;
-  private savesInFlight = new Set<Promise<void>>();
-  // Files the memo in the editor came from or was written to: a save may replace
-  // these, never another memo's file.
-  private ownFiles = new Set<string>();
+  // Saves run one after another, so each one's check sees what the one before wrote.
+  private saving: Promise<unknown> = Promise.resolve();
+  private record: MemoRecord = newRecord();
+  // Changes of the memo in the editor, and the last of them that its file holds.
+  private change = $state(0);
+  private savedChange = $state(0);
+  private saveError = $state<string | null>(null);
+  private openError = $state<string | null>(null);
+  private keptBoth = $state<{ name: string; saved: string } | null>(null);
   // The folder the file list was answered for (undefined: never listed).
   private listedFolder: string | null | undefined = undefined;
+
+  // What the window shows about saving, until a later save succeeds.
+  notice = $derived.by((): Notice | null => {
+    const texts = this.texts;
+    if (this.saveError !== null)
+      return { text: fillText(texts.saveFailedNotice, { error: this.saveError }), warning: true };
+    if (activeFolder(this.settings) === null && this.holdsUnsavedText)
+      return { text: texts.noFolderNotice, warning: true };
+    if (this.openError !== null)
+      return { text: fillText(texts.openFailedNotice, { error: this.openError }), warning: true };
+    if (this.keptBoth !== null)
+      return { text: fillText(texts.keptBothNotice, this.keptBoth), warning: false };
+    return null;
+  });
 
   constructor(
     private readonly bridge: Bridge,
@@ -66,8 +128,23 @@ export class MemoPage {
     this.hooks.logError(error);
   }
 
-  get hasPendingSave(): boolean {
-    return this.pendingSave !== null;
+  // Text in the editor that its file does not hold; with no folder, only
+  // text that is not blank counts.
+  get holdsUnsavedText(): boolean {
+    if (this.change === this.savedChange) return false;
+    return activeFolder(this.settings) !== null || !isBlank(this.text);
+  }
+
+  // A new memo goes into the editor: nothing of the previous one stays.
+  private beginMemo(): MemoRecord {
+    this.cancelPendingSave();
+    this.record = newRecord();
+    this.change = 0;
+    this.savedChange = 0;
+    this.saveError = null;
+    this.openError = null;
+    this.keptBoth = null;
+    return this.record;
   }
 
   // Start-up and reloading
@@ -93,36 +170,44 @@ export class MemoPage {
   }
 
   async loadToday(): Promise<void> {
-    this.cancelPendingSave();
+    const record = this.beginMemo();
     const today = this.hooks.today();
     this.title = '';
     this.text = '';
     this.memoDate = today;
-    this.ownFiles.clear();
     try {
       const settings = this.snapshot();
       const [title, content] = await this.bridge.getTodaysMemo(settings);
-      this.ownFiles.add(
+      record.known.set(
         fileKey(activeFolder(settings), buildMemoName(today, title, settings.extension)),
+        content,
       );
       if (!isBlank(content)) {
         this.title = title;
-        this.text = content;
+        this.show(record, content);
       } else if (this.settings.auto_copy_mode !== 'manual') {
         const [previousTitle, previous] = await this.bridge.getLatestPreviousMemo(this.snapshot());
         if (previous !== '') {
           this.title = previousTitle;
-          this.text = previous;
+          this.show(record, previous);
         }
       }
     } catch (error) {
       this.fail(error);
+      if (this.record === record) this.openError = errorText(error);
       return;
     }
     await this.refreshFileList();
   }
 
+  // Puts a memo's stored text into the editor, which edits line feeds only.
+  private show(record: MemoRecord, stored: string): void {
+    record.lineEnds = lineEndsOf(stored);
+    this.text = shownText(stored);
+  }
+
   async refreshAll(): Promise<void> {
+    if (!(await this.leave())) return;
     try {
       this.settings = await this.bridge.getSettings();
     } catch (error) {
@@ -153,81 +238,169 @@ export class MemoPage {
 
   scheduleSave(): void {
     this.cancelPendingSave();
+    this.change++;
     void this.hooks.afterRender().then(() => this.syncMirrorScroll());
     this.pendingSave = setTimeout(() => {
       this.pendingSave = null;
-      const saving = this.autoSave();
-      this.savesInFlight.add(saving);
-      void saving.finally(() => this.savesInFlight.delete(saving));
+      void this.save(this.takeSnapshot()).then(async (outcome) => {
+        if (outcome !== 'failed') await this.refreshFileList();
+      });
     }, SAVE_DELAY_MS);
   }
 
-  private async autoSave(): Promise<void> {
+  // Sends the pending save now and waits for every save already sent. True
+  // when the memo's files hold what the editor shows.
+  async flush(): Promise<boolean> {
+    while (this.pendingSave !== null) {
+      this.cancelPendingSave();
+      await this.save(this.takeSnapshot());
+    }
+    await this.saving;
+    return !this.holdsUnsavedText;
+  }
+
+  // Every way of leaving the memo in the editor: its last changes are written
+  // first, and text that could not be written is given up only when the user
+  // agrees.
+  private async leave(): Promise<boolean> {
+    if (await this.flush()) return true;
     try {
-      await this.sendSave();
+      return await this.bridge.confirm(this.texts.leaveUnsaved);
     } catch (error) {
       this.fail(error);
-      return;
+      return false;
     }
-    await this.refreshFileList();
   }
 
-  // Sends a save still waiting for its timer now; the window asks before it closes.
-  async flushPendingSave(): Promise<void> {
-    const waiting = [...this.savesInFlight];
-    if (this.pendingSave !== null) {
-      this.cancelPendingSave();
-      try {
-        await this.sendSave();
-      } catch (error) {
-        this.fail(error);
-      }
-    }
-    await Promise.all(waiting);
+  // The window asks before it closes: the question to put to the user, or
+  // null when everything is written.
+  async beforeClose(): Promise<string | null> {
+    return (await this.flush()) ? null : this.texts.closeUnsaved;
   }
 
-  // The save request. Rejects when a call fails. When the name it would write is
-  // a listed file of another memo (an opened name the date, title and extension do
-  // not give back, or a new extension or folder meeting a memo of the same date
-  // and title), the memo gets a free title instead, so both memos are kept.
-  private async sendSave(): Promise<void> {
+  private takeSnapshot(): SaveSnapshot {
+    const record = this.record;
     const settings = this.snapshot();
-    const folder = activeFolder(settings);
-    const dateOverride = this.memoDate === '' ? null : this.memoDate;
     let title = this.title;
-    let name = '';
-    if (folder !== null) {
-      const date = dateOverride ?? this.hooks.today();
-      const taken =
-        folder === this.listedFolder ? [...this.fileList] : await this.bridge.listFiles(settings);
-      name = buildMemoName(date, title, settings.extension);
-      if (taken.includes(name) && !this.ownFiles.has(fileKey(folder, name))) {
-        title = freeTitle(title, date, settings.extension, taken);
-        name = buildMemoName(date, title, settings.extension);
-        this.title = title;
+    let dateOverride = this.memoDate === '' ? null : this.memoDate;
+    const extension = record.file && memoExtension(record.file.name);
+    if (record.file && extension) {
+      settings.extension = extension;
+      if (title === record.file.title) {
+        const parts = nameParts(record.file.name, extension);
+        title = parts.title;
+        dateOverride = parts.date;
       }
     }
-    await this.bridge.saveMemo({ title, content: this.text, dateOverride, settings });
-    if (folder !== null) this.ownFiles.add(fileKey(folder, name));
+    return {
+      record,
+      change: this.change,
+      pageTitle: this.title,
+      title,
+      content: storedText(this.text, record.lineEnds),
+      dateOverride,
+      settings,
+    };
+  }
+
+  private save(snapshot: SaveSnapshot): Promise<SaveOutcome> {
+    const run = this.saving.then(() => this.write(snapshot));
+    this.saving = run;
+    return run;
+  }
+
+  private async write(snapshot: SaveSnapshot): Promise<SaveOutcome> {
+    const current = () => this.record === snapshot.record;
+    let outcome: SaveOutcome;
+    try {
+      outcome = await this.sendSave(snapshot);
+    } catch (error) {
+      this.fail(error);
+      if (current()) this.saveError = errorText(error);
+      return 'failed';
+    }
+    if (current() && outcome !== 'noFolder') {
+      this.savedChange = Math.max(this.savedChange, snapshot.change);
+      this.saveError = null;
+      this.openError = null;
+    }
+    return outcome;
+  }
+
+  // The save request. Rejects when a call fails. A file is replaced only while
+  // it holds what this editor last read from it or wrote; when another program
+  // changed it, the editor shows the new text if it has no change of its own,
+  // else the memo gets a free title so that both are kept. A name that is a
+  // listed file of another memo (an opened name the date, title and extension
+  // do not give back, or a new extension or folder meeting a memo of the same
+  // date and title) also gives a free title.
+  private async sendSave(snapshot: SaveSnapshot): Promise<SaveOutcome> {
+    const { record, settings, dateOverride, content } = snapshot;
+    const folder = activeFolder(settings);
+    let title = snapshot.title;
+    if (folder === null) {
+      await this.bridge.saveMemo({ title, content, dateOverride, settings });
+      return 'noFolder';
+    }
+    const date = dateOverride ?? this.hooks.today();
+    let name = buildMemoName(date, title, settings.extension);
+    const known = record.known.get(fileKey(folder, name));
+    let taken: readonly string[];
+    let changedFile = false;
+    if (known !== undefined) {
+      const onDisk = await this.bridge.loadFile(name, settings).catch(() => null);
+      taken = onDisk === known ? [] : await this.bridge.listFiles(settings);
+      // An empty answer for a file no longer listed: removed, so nothing is overwritten.
+      changedFile = onDisk !== known && !(onDisk === '' && !taken.includes(name));
+      if (changedFile && content === known) {
+        if (onDisk !== null && this.record === record && this.change === snapshot.change) {
+          record.known.set(fileKey(folder, name), onDisk);
+          this.show(record, onDisk);
+        }
+        return 'kept';
+      }
+    } else {
+      taken =
+        folder === this.listedFolder ? [...this.fileList] : await this.bridge.listFiles(settings);
+    }
+    const changedName = name;
+    if (changedFile || (known === undefined && taken.includes(name))) {
+      title = freeTitle(title, date, settings.extension, taken);
+      name = buildMemoName(date, title, settings.extension);
+    }
+    await this.bridge.saveMemo({ title, content, dateOverride, settings });
+    record.known.set(fileKey(folder, name), content);
+    // A name that only the date part can spell keeps the title shown for it.
+    const shownTitle = snapshot.title === snapshot.pageTitle ? title : snapshot.pageTitle;
+    if (record.file !== null) record.file = { name, title: shownTitle };
+    if (this.record === record) {
+      if (this.title === snapshot.pageTitle) this.title = shownTitle;
+      if (changedFile) this.keptBoth = { name: changedName, saved: name };
+    }
+    return 'written';
   }
 
   // Opening and copying memos
 
   async loadMemoFile(fileName: string): Promise<void> {
+    if (!(await this.leave())) return;
     const settings = this.snapshot();
     let content: string;
     try {
       content = await this.bridge.loadFile(fileName, settings);
     } catch (error) {
       this.fail(error);
+      this.openError = errorText(error);
       return;
     }
-    this.cancelPendingSave();
+    const record = this.beginMemo();
     const opened = parseMemoName(fileName);
-    this.text = content;
+    this.show(record, content);
     this.memoDate = opened.date ?? this.hooks.today();
     this.title = opened.title;
-    this.ownFiles = new Set([fileKey(activeFolder(settings), fileName)]);
+    // Saved back to the file it came from: the extension setting names new memos.
+    if (memoExtension(fileName) !== null) record.file = { name: fileName, title: this.title };
+    record.known.set(fileKey(activeFolder(settings), fileName), content);
   }
 
   async copyPreviousMemo(): Promise<void> {
@@ -245,7 +418,7 @@ export class MemoPage {
       const [title, content] = await this.bridge.getLatestPreviousMemo(this.snapshot());
       if (content !== '') {
         this.title = title;
-        this.text = content;
+        this.show(this.record, content);
         this.scheduleSave();
       }
     } catch (error) {
@@ -256,13 +429,9 @@ export class MemoPage {
   // Sidebar
 
   async switchFolder(position: number): Promise<void> {
-    if (!isBlank(this.text)) {
-      try {
-        await this.sendSave();
-      } catch (error) {
-        this.fail(error);
-      }
-    }
+    // A memo that is not blank is stored in the folder it belongs to, changed or not.
+    if (!isBlank(this.text) && this.pendingSave === null) await this.save(this.takeSnapshot());
+    if (!(await this.leave())) return;
     this.cancelPendingSave();
     const previous = this.settings.active_path_index;
     this.settings.active_path_index = position;
@@ -299,6 +468,8 @@ export class MemoPage {
   }
 
   async saveAndCloseSettings(): Promise<void> {
+    // The memo's last changes reach its own file before the settings move it.
+    await this.flush();
     const paths = folderTextToPaths(this.folderText);
     this.settings.save_paths = paths;
     this.settings.active_path_index = clampActiveIndex(
@@ -307,9 +478,12 @@ export class MemoPage {
     );
     try {
       await this.bridge.saveSettings(this.snapshot());
-      await this.sendSave();
     } catch (error) {
       this.fail(error);
+      this.dialogOpen = false;
+      return;
+    }
+    if ((await this.save(this.takeSnapshot())) === 'failed') {
       this.dialogOpen = false;
       return;
     }

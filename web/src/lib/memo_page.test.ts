@@ -1,10 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { MemoPage } from './memo_page.svelte';
+import { counterText, TEXTS } from './texts';
 import {
   emptyBackend,
   newPage,
   settingsWith,
   settle,
   TODAY,
+  type Call,
   type FakeBridge,
 } from './testing/fake_bridge';
 
@@ -40,7 +43,8 @@ describe('auto-save', () => {
     await vi.advanceTimersByTimeAsync(699);
     expect(fake.count('save_memo')).toBe(0);
     await vi.advanceTimersByTimeAsync(1);
-    expect(fake.commands()).toEqual(['save_memo', 'list_files']);
+    // The file is checked before it is replaced.
+    expect(fake.commands()).toEqual(['load_file', 'save_memo', 'list_files']);
     expect(fake.last('save_memo')!.args).toEqual({
       title: '',
       content: 'x'.repeat(34),
@@ -86,7 +90,7 @@ describe('auto-save', () => {
     fake.failing.add('save_memo');
     type(page, 'a');
     await vi.advanceTimersByTimeAsync(1000);
-    expect(fake.commands()).toEqual(['save_memo']);
+    expect(fake.commands()).toEqual(['load_file', 'save_memo']);
     expect(errors).toEqual(['save_memo failed']);
   });
 
@@ -100,60 +104,6 @@ describe('auto-save', () => {
     expect(fake.last('save_memo')!.args.dateOverride).toBeNull();
   });
 
-  // Every point at which a pending save is dropped: nothing of the previous memo is written.
-  it.each([
-    ['loadToday', (page: any) => page.loadToday()],
-    ['refreshAll', (page: any) => page.refreshAll()],
-    ['loadMemoFile', (page: any) => page.loadMemoFile('2024-04-01_Plan.txt')],
-    ['switchFolder (blank memo)', (page: any) => page.switchFolder(1)],
-  ])('drops the pending save at %s', async (_name, cut) => {
-    const fake = emptyBackend(settingsWith({ save_paths: ['/a', '/b'] }));
-    const page = await startedPage(fake);
-    type(page, '   ');
-    await vi.advanceTimersByTimeAsync(500);
-    await cut(page);
-    await vi.advanceTimersByTimeAsync(5000);
-    expect(fake.count('save_memo')).toBe(0);
-  });
-
-  it('writes a non-blank memo into its own folder before switching, then never again', async () => {
-    const fake = emptyBackend(settingsWith({ save_paths: ['/a', '/b'] }));
-    const page = await startedPage(fake);
-    type(page, 'note');
-    await vi.advanceTimersByTimeAsync(500);
-    await page.switchFolder(1);
-    await vi.advanceTimersByTimeAsync(5000);
-    const saves = fake.calls.filter((call) => call.command === 'save_memo');
-    expect(saves).toHaveLength(1);
-    expect(saves[0].args.settings.active_path_index).toBe(0);
-    expect(saves[0].args.content).toBe('note');
-  });
-
-  it('keeps a pending save while a load fails', async () => {
-    const fake = emptyBackend();
-    const page = await startedPage(fake);
-    fake.failing.add('load_file');
-    type(page, 'kept');
-    await page.loadMemoFile('2024-04-01.txt');
-    await vi.advanceTimersByTimeAsync(1000);
-    expect(page.text).toBe('kept');
-    expect(fake.last('save_memo')!.args.content).toBe('kept');
-  });
-
-  it('flushes a pending save when the window closes', async () => {
-    const fake = emptyBackend();
-    const page = await startedPage(fake);
-    type(page, 'last words');
-    await page.flushPendingSave();
-    expect(fake.commands()).toEqual(['save_memo']);
-    expect(fake.last('save_memo')!.args.content).toBe('last words');
-    await vi.advanceTimersByTimeAsync(5000);
-    expect(fake.count('save_memo')).toBe(1);
-    // Nothing pending: nothing to send.
-    await page.flushPendingSave();
-    expect(fake.count('save_memo')).toBe(1);
-  });
-
   it('waits at close for a save already sent', async () => {
     const fake = emptyBackend();
     let answer!: () => void;
@@ -162,7 +112,7 @@ describe('auto-save', () => {
     type(page, 'a');
     await vi.advanceTimersByTimeAsync(1000);
     let closed = false;
-    void page.flushPendingSave().then(() => (closed = true));
+    void page.beforeClose().then(() => (closed = true));
     await settle();
     expect(closed).toBe(false);
     answer();
@@ -405,7 +355,7 @@ describe('switchFolder', () => {
     fake.failing.add('save_settings');
     page.text = 'note';
     await page.switchFolder(1);
-    expect(fake.commands()).toEqual(['save_memo', 'save_settings']);
+    expect(fake.commands()).toEqual(['load_file', 'save_memo', 'save_settings']);
     expect(page.settings.active_path_index).toBe(0);
     expect(page.text).toBe('note');
     type(page, 'note 2');
@@ -462,7 +412,12 @@ describe('settings dialog', () => {
     const page = await startedPage(fake);
     page.openSettings();
     await page.saveAndCloseSettings();
-    expect(fake.commands().slice(0, 3)).toEqual(['save_settings', 'save_memo', 'get_settings']);
+    expect(fake.commands().slice(0, 4)).toEqual([
+      'save_settings',
+      'load_file',
+      'save_memo',
+      'get_settings',
+    ]);
     expect(fake.last('save_memo')!.args).toMatchObject({ title: '', content: '' });
   });
 
@@ -524,23 +479,6 @@ describe('settings dialog', () => {
 });
 
 describe('a save never replaces another memo', () => {
-  it('gives a free title when an opened name does not come back', async () => {
-    // plan.old.md opens as "plan" of today; today's "plan" memo is another file.
-    const fake = emptyBackend();
-    fake.answers.list_files = ['plan.old.md', '2024-05-01_plan.txt', '2024-05-01_plan (2).txt'];
-    fake.answers.load_file = 'old plan';
-    const page = await startedPage(fake);
-    await page.loadMemoFile('plan.old.md');
-    type(page, 'old plan, edited');
-    await vi.advanceTimersByTimeAsync(1000);
-    expect(fake.last('save_memo')!.args).toMatchObject({ title: 'plan (3)', dateOverride: TODAY });
-    expect(page.title).toBe('plan (3)');
-    // The memo now owns its new file: later saves go there without a further change.
-    type(page, 'again');
-    await vi.advanceTimersByTimeAsync(1000);
-    expect(fake.last('save_memo')!.args.title).toBe('plan (3)');
-  });
-
   it('keeps a memo of the same date and title when the extension changes', async () => {
     const fake = emptyBackend();
     fake.answers.list_files = ['2024-05-01.txt', '2024-05-01.md'];
@@ -569,24 +507,25 @@ describe('a save never replaces another memo', () => {
 
   it('rewrites the memo own file, the opened one and an earlier title of it', async () => {
     const fake = emptyBackend();
-    fake.answers.list_files = ['2024-05-01_A.txt', '2024-04-01.txt'];
+    const files = fake.useFolder({ '2024-05-01_A.txt': 'today', '2024-04-01.txt': 'april' });
     fake.answers.get_todays_memo = ['A', 'today'];
     const page = newPage(fake);
     await page.start();
-    page.title = 'AB';
-    page.scheduleSave();
-    await vi.advanceTimersByTimeAsync(1000);
-    fake.answers.list_files = ['2024-05-01_AB.txt', '2024-05-01_A.txt', '2024-04-01.txt'];
-    await page.refreshFileList();
-    page.title = 'A';
-    page.scheduleSave();
-    await vi.advanceTimersByTimeAsync(1000);
-    expect(fake.last('save_memo')!.args.title).toBe('A');
-    fake.answers.load_file = 'april';
+    for (const title of ['AB', 'A']) {
+      page.title = title;
+      page.scheduleSave();
+      await vi.advanceTimersByTimeAsync(1000);
+      expect(fake.last('save_memo')!.args.title).toBe(title);
+    }
     await page.loadMemoFile('2024-04-01.txt');
     type(page, 'april!');
     await vi.advanceTimersByTimeAsync(1000);
     expect(fake.last('save_memo')!.args).toMatchObject({ title: '', dateOverride: '2024-04-01' });
+    expect(files).toEqual({
+      '2024-05-01_A.txt': 'today',
+      '2024-05-01_AB.txt': 'today',
+      '2024-04-01.txt': 'april!',
+    });
   });
 
   it('takes a free title when a typed title meets another memo of the day', async () => {
@@ -598,5 +537,274 @@ describe('a save never replaces another memo', () => {
     page.scheduleSave();
     await vi.advanceTimersByTimeAsync(1000);
     expect(fake.last('save_memo')!.args.title).toBe('Plan (2)');
+  });
+});
+
+// A page with an opened memo "2024-04-01_Plan.txt" of the folder /a (of /a and /b).
+async function openedMemo(files: Record<string, string> = {}) {
+  const fake = emptyBackend(settingsWith({ save_paths: ['/a', '/b'], language: 'en' }));
+  const folder = fake.useFolder({ '2024-04-01_Plan.txt': 'plan', ...files });
+  const errors: unknown[] = [];
+  const page = await startedPage(fake, errors);
+  await page.loadMemoFile('2024-04-01_Plan.txt');
+  fake.clear();
+  return { fake, folder, page, errors };
+}
+
+describe('every way of leaving a memo writes its last change first', () => {
+  const command = (name: string) => (call: Call) => call.command === name;
+  const ways: [string, (page: MemoPage) => Promise<unknown>, (call: Call) => boolean][] = [
+    // way, how, the first call of what follows
+    [
+      'opening another memo',
+      (page) => page.loadMemoFile('2024-03-01.txt'),
+      (call) => call.args.fileName === '2024-03-01.txt',
+    ],
+    ['Refresh', (page) => page.refreshAll(), command('get_settings')],
+    ['a folder switch', (page) => page.switchFolder(1), command('save_settings')],
+    [
+      'Save & Close',
+      (page) => {
+        page.openSettings();
+        return page.saveAndCloseSettings();
+      },
+      command('save_settings'),
+    ],
+    ['closing the window', (page) => page.beforeClose(), () => false],
+  ];
+
+  it.each(ways)('%s', async (_way, leave, next) => {
+    const { fake, folder, page } = await openedMemo({ '2024-03-01.txt': 'march' });
+    type(page, 'plan!');
+    await vi.advanceTimersByTimeAsync(500);
+    await leave(page);
+    const save = fake.calls.findIndex((call) => call.command === 'save_memo');
+    expect(fake.calls[save].args).toEqual({
+      title: 'Plan',
+      content: 'plan!',
+      dateOverride: '2024-04-01',
+      settings: settingsWith({ save_paths: ['/a', '/b'], language: 'en' }),
+    });
+    const following = fake.calls.findIndex(next);
+    if (following >= 0) expect(following).toBeGreaterThan(save);
+    expect(folder['2024-04-01_Plan.txt']).toBe('plan!');
+    // The timer of the memo left never fires afterwards.
+    const saves = fake.count('save_memo');
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(fake.count('save_memo')).toBe(saves);
+  });
+
+  it.each(ways.filter(([way]) => !['a folder switch', 'Save & Close'].includes(way)))(
+    '%s sends nothing without a change',
+    async (_way, leave) => {
+      const { fake, page } = await openedMemo({ '2024-03-01.txt': 'march' });
+      await leave(page);
+      expect(fake.count('save_memo')).toBe(0);
+    },
+  );
+
+  it('asks before leaving text that could not be saved, and stays on no', async () => {
+    const { fake, page } = await openedMemo({ '2024-03-01.txt': 'march' });
+    fake.failing.add('save_memo');
+    type(page, 'plan!');
+    fake.confirmAnswer = false;
+    await page.loadMemoFile('2024-03-01.txt');
+    expect(fake.questions).toEqual([page.texts.leaveUnsaved]);
+    expect([page.title, page.text]).toEqual(['Plan', 'plan!']);
+    await page.switchFolder(1);
+    expect(page.settings.active_path_index).toBe(0);
+    expect(fake.count('save_settings')).toBe(0);
+    expect(await page.beforeClose()).toBe(page.texts.closeUnsaved);
+    // Yes gives the text up.
+    fake.confirmAnswer = true;
+    await page.loadMemoFile('2024-03-01.txt');
+    expect(page.text).toBe('march');
+    expect(page.notice).toBeNull();
+    expect(await page.beforeClose()).toBeNull();
+  });
+});
+
+describe('what the window says about saving', () => {
+  it('says that nothing is saved while no folder is chosen, until one is', async () => {
+    const fake = emptyBackend(settingsWith({ save_paths: [], language: 'en' }));
+    const files = fake.useFolder({});
+    const page = await startedPage(fake);
+    expect(page.notice).toBeNull();
+    type(page, 'first words');
+    expect(page.notice).toEqual({ text: page.texts.noFolderNotice, warning: true });
+    page.settings.language = 'ja';
+    expect(page.notice!.text).toBe(TEXTS.ja.noFolderNotice);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(page.notice).not.toBeNull();
+    expect(await page.beforeClose()).toBe(TEXTS.ja.closeUnsaved);
+    page.openSettings();
+    page.folderText = '/memos';
+    fake.answers.get_settings = settingsWith({ save_paths: ['/memos'] });
+    fake.answers.get_todays_memo = () => ['', files[`${TODAY}.txt`]];
+    await page.saveAndCloseSettings();
+    expect(files).toEqual({ [`${TODAY}.txt`]: 'first words' });
+    expect(page.text).toBe('first words');
+    expect(page.notice).toBeNull();
+  });
+
+  it('shows a failed save with its error until a later save succeeds', async () => {
+    const { fake, page, errors } = await openedMemo();
+    fake.failing.add('save_memo');
+    type(page, 'plan!');
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(page.notice).toEqual({ text: 'Not saved: save_memo failed', warning: true });
+    expect(errors).toEqual(['save_memo failed']);
+    expect(await page.beforeClose()).toBe(page.texts.closeUnsaved);
+    fake.failing.delete('save_memo');
+    type(page, 'plan!!');
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(page.notice).toBeNull();
+    expect(await page.beforeClose()).toBeNull();
+  });
+
+  it('shows why a memo did not open, and keeps the memo in the editor', async () => {
+    const { fake, page } = await openedMemo();
+    fake.answers.load_file = () => {
+      throw 'stream did not contain valid UTF-8';
+    };
+    await page.loadMemoFile('2024-03-01.txt');
+    expect([page.title, page.text, page.memoDate]).toEqual(['Plan', 'plan', '2024-04-01']);
+    expect(page.notice!.text).toBe('Could not open the memo: stream did not contain valid UTF-8');
+    // Today's memo that cannot be read is shown the same way.
+    fake.failing.add('get_todays_memo');
+    await page.loadToday();
+    expect(page.notice!.text).toBe('Could not open the memo: get_todays_memo failed');
+  });
+});
+
+describe('a save request holds the memo as it was when the save was decided', () => {
+  it('carries the text of that moment while its file check is answered', async () => {
+    const { fake, page } = await openedMemo();
+    let answer!: () => void;
+    fake.answers.load_file = () => new Promise((resolve) => (answer = () => resolve('plan')));
+    type(page, 'plan 1');
+    await vi.advanceTimersByTimeAsync(1000);
+    page.title = 'Other';
+    type(page, 'plan 2');
+    answer();
+    await settle();
+    expect(fake.last('save_memo')!.args).toMatchObject({ title: 'Plan', content: 'plan 1' });
+  });
+
+  it('never gives its text or free title to a memo loaded meanwhile', async () => {
+    const fake = emptyBackend();
+    let answer!: (text: string) => void;
+    const page = await startedPage(fake);
+    fake.answers.load_file = () => new Promise((resolve) => (answer = resolve));
+    type(page, 'first memo');
+    await vi.advanceTimersByTimeAsync(1000);
+    fake.answers.get_todays_memo = ['Second', 'second memo'];
+    await page.loadToday();
+    // Another program wrote the first memo's file: its save takes a free title.
+    answer('theirs');
+    await settle();
+    expect(fake.last('save_memo')!.args).toMatchObject({ title: '(2)', content: 'first memo' });
+    expect([page.title, page.text]).toEqual(['Second', 'second memo']);
+    expect(page.notice).toBeNull();
+  });
+});
+
+describe("another program's change of the memo's file", () => {
+  it('is shown when the editor has no change of its own', async () => {
+    const { fake, folder, page } = await openedMemo();
+    folder['2024-04-01_Plan.txt'] = 'changed elsewhere';
+    type(page, 'plan'); // typed and taken back
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(fake.count('save_memo')).toBe(0);
+    expect(page.text).toBe('changed elsewhere');
+    expect(page.notice).toBeNull();
+    // Its next change replaces the file it now shows.
+    type(page, 'changed elsewhere, and here');
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(folder['2024-04-01_Plan.txt']).toBe('changed elsewhere, and here');
+  });
+
+  it('is kept when both changed, and the memo goes under the next free title', async () => {
+    const { folder, page } = await openedMemo({ '2024-04-01_Plan (2).txt': 'another' });
+    type(page, 'mine');
+    folder['2024-04-01_Plan.txt'] = 'theirs';
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(folder).toMatchObject({
+      '2024-04-01_Plan.txt': 'theirs',
+      '2024-04-01_Plan (2).txt': 'another',
+      '2024-04-01_Plan (3).txt': 'mine',
+    });
+    expect(page.title).toBe('Plan (3)');
+    expect(page.notice).toEqual({
+      text: '2024-04-01_Plan.txt was changed by another program; your text was saved as 2024-04-01_Plan (3).txt.',
+      warning: false,
+    });
+    type(page, 'mine, more');
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(folder['2024-04-01_Plan (3).txt']).toBe('mine, more');
+    expect(Object.keys(folder)).toHaveLength(3);
+  });
+
+  it.each([
+    ['a file it cannot read', (fake: FakeBridge) => fake.failing.add('load_file'), 'Plan (2)'],
+    [
+      'a removed file',
+      (_: FakeBridge, folder: Record<string, string>) => delete folder['2024-04-01_Plan.txt'],
+      'Plan',
+    ],
+  ])('%s', async (_name, change, title) => {
+    const { fake, folder, page } = await openedMemo();
+    change(fake, folder);
+    type(page, 'mine');
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(fake.last('save_memo')!.args.title).toBe(title);
+    expect(folder[`2024-04-01_${title}.txt`]).toBe('mine');
+  });
+});
+
+describe('an opened memo is saved to the file it came from', () => {
+  it.each([
+    // opened name, extension setting, file written after a change
+    ['2024-04-01_Plan.txt', '.md', '2024-04-01_Plan.txt'],
+    ['2024-04-01.md', '.txt', '2024-04-01.md'],
+    ['plan.old.md', '.txt', 'plan.old.md'],
+    ['2024-04-01-notes.txt', '.txt', '2024-04-01-notes.txt'],
+    ['2024-04-01_.txt', '.txt', '2024-04-01_.txt'],
+  ])('%s with the setting %s', async (name, extension, written) => {
+    const fake = emptyBackend(settingsWith({ save_paths: ['/m'], extension }));
+    const folder = fake.useFolder({ [name]: 'old', [`${TODAY}_plan.txt`]: 'another memo' });
+    const page = await startedPage(fake);
+    await page.loadMemoFile(name);
+    type(page, 'new');
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(folder[written]).toBe('new');
+    type(page, 'newer');
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(folder[written]).toBe('newer');
+    expect(Object.keys(folder)).toHaveLength(2);
+  });
+
+  it('keeps its extension under a new title', async () => {
+    const fake = emptyBackend(settingsWith({ save_paths: ['/m'], extension: '.md' }));
+    const folder = fake.useFolder({ '2024-04-01_Plan.txt': 'old' });
+    const page = await startedPage(fake);
+    await page.loadMemoFile('2024-04-01_Plan.txt');
+    page.title = 'Renamed';
+    type(page, 'old');
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(folder).toEqual({ '2024-04-01_Plan.txt': 'old', '2024-04-01_Renamed.txt': 'old' });
+  });
+});
+
+describe('line ends of a memo', () => {
+  it('shows line feeds, counts what it shows and writes CRLF back', async () => {
+    const { fake, folder, page } = await openedMemo({ '2024-03-01.txt': 'one\r\ntwo\r\n' });
+    await page.loadMemoFile('2024-03-01.txt');
+    expect(page.text).toBe('one\ntwo\n');
+    expect(counterText(page.text, page.texts)).toBe('8 characters');
+    type(page, 'one\ntwo\nthree');
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(folder['2024-03-01.txt']).toBe('one\r\ntwo\r\nthree');
+    expect(fake.last('save_memo')!.args.content).toBe('one\r\ntwo\r\nthree');
   });
 });

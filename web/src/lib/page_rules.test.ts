@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { parseFontSize } from './font_size';
-import { counterText, TEXTS, textsFor } from './texts';
+import { counterText, fillText, TEXTS, textsFor } from './texts';
 import { applyTheme, isDarkTheme } from './theme';
 import { isBlank, localToday } from './today';
 
@@ -17,9 +17,15 @@ describe('texts', () => {
     expect(textsFor(language).files).toBe(files);
   });
 
-  it('has the same 32 keys in both tables', () => {
+  it('has the same keys in both tables: the 32 of the page and the 6 about saving', () => {
     expect(Object.keys(TEXTS.en)).toEqual(Object.keys(TEXTS.ja));
-    expect(Object.keys(TEXTS.en)).toHaveLength(32);
+    expect(Object.keys(TEXTS.en)).toHaveLength(38);
+  });
+
+  it('fills placeholders and leaves unknown ones and replacement patterns alone', () => {
+    expect(fillText('{name} as {saved}; {other}', { name: 'a', saved: "$& $'" })).toBe(
+      "a as $& $'; {other}",
+    );
   });
 
   it.each([

@@ -33,6 +33,12 @@ export const TEXTS = {
     autoCopyMode: 'Auto-copy Latest Memo',
     autoCopyAuto: 'Automatic (Copy on launch)',
     autoCopyManual: 'Manual (Button press only)',
+    noFolderNotice: 'Not saved: no save folder is chosen. Choose one in Settings.',
+    saveFailedNotice: 'Not saved: {error}',
+    openFailedNotice: 'Could not open the memo: {error}',
+    keptBothNotice: '{name} was changed by another program; your text was saved as {saved}.',
+    leaveUnsaved: 'Changes to this memo could not be saved. Leave it and lose them?',
+    closeUnsaved: 'Changes to the memo could not be saved. Close the window and lose them?',
   },
   ja: {
     files: 'ファイル',
@@ -67,6 +73,13 @@ export const TEXTS = {
     autoCopyMode: '前回のメモの自動コピー',
     autoCopyAuto: '自動（起動時にコピー）',
     autoCopyManual: '手動（ボタン操作のみ）',
+    noFolderNotice: '保存されていません：保存先フォルダが未設定です。設定で選んでください。',
+    saveFailedNotice: '保存できません：{error}',
+    openFailedNotice: 'メモを開けません：{error}',
+    keptBothNotice:
+      '{name} は他のプログラムで変更されていました。入力した内容は {saved} に保存しました。',
+    leaveUnsaved: 'このメモの変更を保存できませんでした。変更を破棄してメモを離れますか？',
+    closeUnsaved: 'メモの変更を保存できませんでした。変更を破棄してウィンドウを閉じますか？',
   },
 } as const;
 
@@ -75,6 +88,13 @@ export type Texts = { readonly [K in keyof (typeof TEXTS)['en']]: string };
 // Any language without a table of its own gets the Japanese one.
 export function textsFor(language: string): Texts {
   return Object.hasOwn(TEXTS, language) ? TEXTS[language as keyof typeof TEXTS] : TEXTS.ja;
+}
+
+// A text with its {placeholders} filled in.
+export function fillText(text: string, values: Record<string, string>): string {
+  return text.replace(/\{(\w+)\}/g, (whole, key: string) =>
+    Object.hasOwn(values, key) ? values[key] : whole,
+  );
 }
 
 export function copyQuestion(language: string): string {

@@ -1,6 +1,7 @@
 import { Bridge } from '../bridge';
 import { MemoPage } from '../memo_page.svelte';
-import { defaultSettings, type AppSettings } from '../settings';
+import { buildMemoName } from '../memo_name';
+import { activeFolder, defaultSettings, type AppSettings } from '../settings';
 
 export interface Call {
   command: string;
@@ -35,6 +36,22 @@ export class FakeBridge {
         return this.confirmAnswer;
       },
     );
+  }
+
+  // Answers the memo commands from one folder held here, names to texts, as
+  // the memo store would; other programs' changes are made in it directly.
+  useFolder(files: Record<string, string>): Record<string, string> {
+    const here = (args: Record<string, any>) => activeFolder(args.settings) !== null;
+    this.answers.list_files = (args: Record<string, any>) =>
+      here(args) ? Object.keys(files).sort().reverse() : [];
+    this.answers.load_file = (args: Record<string, any>) => files[args.fileName] ?? '';
+    this.answers.save_memo = (args: Record<string, any>) => {
+      if (!here(args)) return null;
+      const date = args.dateOverride ?? TODAY;
+      files[buildMemoName(date, args.title, args.settings.extension)] = args.content;
+      return null;
+    };
+    return files;
   }
 
   commands(): string[] {
