@@ -90,6 +90,24 @@ describe('the window with the embedded page', () => {
       'Command load_file\ufffd not found');
   });
 
+  test('a call that cannot be sent rejects at once', async () => {
+    const cases = [
+      ['window.mirvane.invoke(() => 1, {})', 'a command call must name its command'],
+      ['window.mirvane.invoke(Symbol("x"), {})', 'a command call must name its command'],
+      ['window.mirvane.invoke("get_settings", () => 1)', 'they hold a function'],
+      ['window.mirvane.invoke("get_settings", { key: Symbol("x") })', 'they hold a symbol'],
+      ['window.mirvane.invoke("get_settings", { n: 1n })', 'they hold a bigint'],
+      ['window.mirvane.invoke("get_settings", ((a) => (a.self = a))({}))', 'JSON.stringify cannot serialize cyclic structures.'],
+    ];
+    for (const [call, reason] of cases) {
+      const answer = await session.evaluate(`return Promise.race([
+        ${call}.then(() => 'resolved', (error) => error),
+        new Promise((resolve) => setTimeout(() => resolve('never settled'), 2000))])`);
+      const expected = reason.startsWith('a command') ? reason : `the arguments of get_settings cannot be sent: ${reason}`;
+      assert.equal(answer, expected, call);
+    }
+  });
+
   test('opens the window "main" at its configured size', async () => {
     const rect = await session.command('GET', '/window/rect');
     assert.deepEqual([rect.width, rect.height], [1200, 800]);

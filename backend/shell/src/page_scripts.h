@@ -15,14 +15,25 @@ inline constexpr std::string_view kBridgeScript = R"js((() => {
       text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
     return btoa(text);
   };
+  // Only text can be sent: functions, symbols and big integers are refused
+  // rather than dropped, and a call that cannot be sent rejects at once.
+  const sendable = (key, value) => {
+    if (['function', 'symbol', 'bigint'].includes(typeof value)) throw new TypeError(`they hold a ${typeof value}`);
+    return value;
+  };
   async function invoke(cmd, args = {}) {
+    if (typeof cmd !== 'string') throw 'a command call must name its command';
     let message;
     if (args instanceof ArrayBuffer) {
       message = { cmd, bytes: base64(new Uint8Array(args)) };
     } else if (ArrayBuffer.isView(args)) {
       message = { cmd, bytes: base64(new Uint8Array(args.buffer, args.byteOffset, args.byteLength)) };
     } else {
-      message = { cmd, args: JSON.stringify(args === undefined ? {} : args) };
+      try {
+        message = { cmd, args: JSON.stringify(args === undefined ? {} : args, sendable) };
+      } catch (error) {
+        throw `the arguments of ${cmd} cannot be sent: ${error instanceof Error ? error.message : error}`;
+      }
     }
     const answer = await handler.postMessage(message);
     const value = JSON.parse(answer.slice(1));

@@ -1,6 +1,9 @@
 // The window "main": a GTK window holding one WebKit web view that loads the
 // page from the asset scheme and carries the page's command calls.
 
+#include <glib-unix.h>
+
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <random>
@@ -31,6 +34,9 @@ struct Shell {
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
     bool flushing = false;
+    // A close the desktop session asks for (a signal) puts no question.
+    bool may_ask = true;
+    bool asking = false;
     bool closed = false;
     guint flush_timeout = 0;
     std::mt19937_64 nonces{std::random_device{}()};
@@ -261,6 +267,47 @@ void close_now(Shell* shell)
     gtk_widget_destroy(shell->window);
 }
 
+// The user's answer to the page's question before closing: OK closes.
+class CloseAnswer final : public AnswerChannel {
+public:
+    explicit CloseAnswer(Shell* shell) : m_shell(shell) {}
+    void resolve(std::string json_text) override { answer(json_text == "true"); }
+    void reject(std::string) override { answer(false); }
+
+private:
+    void answer(bool close)
+    {
+        if (m_shell->closed || !m_shell->asking)
+            return;
+        m_shell->asking = false;
+        m_shell->flushing = false;
+        if (close)
+            close_now(m_shell);
+    }
+    Shell* m_shell;
+};
+
+// The page answered the close: with nothing to say, or with a question about
+// text it could not store, which the user answers with OK or Cancel.
+void page_answered_close(Shell* shell, JSCValue* value)
+{
+    if (shell->closed)
+        return;
+    if (!shell->may_ask || !value || !jsc_value_is_string(value)) {
+        close_now(shell);
+        return;
+    }
+    if (shell->flush_timeout)
+        g_source_remove(shell->flush_timeout);
+    shell->flush_timeout = 0;
+    shell->asking = true;
+    char* question = jsc_value_to_string(value);
+    MessageRequest request{shell->context->config.product_name, question, MessageKind::Warning,
+                                     Buttons::OkCancel};
+    g_free(question);
+    show_message(std::move(request), std::make_shared<CloseAnswer>(shell));
+}
+
 // Gives the page a bounded chance to store what it has not stored yet.
 void begin_close(Shell* shell)
 {
@@ -274,18 +321,36 @@ void begin_close(Shell* shell)
         return G_SOURCE_REMOVE;
     }, shell);
     webkit_web_view_call_async_javascript_function(
-        shell->view, "if (typeof window.mirvaneBeforeClose === 'function') await window.mirvaneBeforeClose();",
+        shell->view,
+        "if (typeof window.mirvaneBeforeClose !== 'function') return null;"
+        "const question = await window.mirvaneBeforeClose();"
+        "return typeof question === 'string' ? question : null;",
         -1, nullptr, nullptr, nullptr, nullptr,
         [](GObject* view, GAsyncResult* result, gpointer data) {
             // A rejected or failed flush closes all the same.
             GError* error = nullptr;
             JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+            g_clear_error(&error);
+            page_answered_close(static_cast<Shell*>(data), value);
             if (value)
                 g_object_unref(value);
-            g_clear_error(&error);
-            close_now(static_cast<Shell*>(data));
         },
         shell);
+}
+
+// SIGTERM (the end of a desktop session), SIGHUP and SIGINT take the close
+// path without a question; a second one, or one while the question is open,
+// closes at once.
+gboolean on_end_signal(gpointer data)
+{
+    auto* shell = static_cast<Shell*>(data);
+    if (shell->asking || !shell->may_ask) {
+        close_now(shell);
+    } else {
+        shell->may_ask = false;
+        begin_close(shell);
+    }
+    return G_SOURCE_CONTINUE;
 }
 
 GdkPixbuf* icon_pixbuf(const WindowIcon& icon)
@@ -383,9 +448,15 @@ Result<void> run_windows(const AppContext& context, Dispatcher& dispatcher,
     gtk_container_add(GTK_CONTAINER(shell.window), GTK_WIDGET(shell.view));
     gtk_widget_show(GTK_WIDGET(shell.view));
 
+    std::vector<guint> signal_sources;
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT})
+        signal_sources.push_back(g_unix_signal_add(signal_number, on_end_signal, &shell));
+
     std::string url = std::string(kAssetOrigin) + "/" + config.url;
     webkit_web_view_load_uri(shell.view, url.c_str());
     gtk_main();
+    for (guint source : signal_sources)
+        g_source_remove(source);
     g_object_unref(web_context);
     return {};
 }
