@@ -566,6 +566,7 @@ describe('every way of leaving a memo writes its last change first', () => {
       'Save & Close',
       (page) => {
         page.openSettings();
+        page.folderText = '/b';
         return page.saveAndCloseSettings();
       },
       command('save_settings'),
