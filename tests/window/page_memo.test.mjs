@@ -129,8 +129,8 @@ describe('the memo page in the window', { skip }, () => {
       assert.equal(stored.active_path_index, 0);
       assert.equal(stored.language, 'ja');
       assert.equal(await session.execute(`return document.getElementById('textarea_paths')`), null);
-      // Save & Close also stored the (empty) memo of the editor in the new folder.
-      assert.equal(readFileSync(join(folder('second'), `${localToday()}.txt`), 'utf8'), '');
+      // The empty memo of the editor was not carried into the new folder.
+      assert.equal(existsSync(join(folder('second'), `${localToday()}.txt`)), false);
     });
   });
 

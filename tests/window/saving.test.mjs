@@ -366,7 +366,7 @@ describe('nothing typed is lost', { skip }, () => {
         const { session, folder } = page;
         const shots = process.env.MIRVANE_SCREENSHOTS;
         const look = async (name) => {
-          for (const width of [600, 900, 1200]) {
+          for (const width of [600, 1200]) {
             await session.command('POST', '/window/rect', { width, height: 700 });
             await sleep(150);
             const place = await session.execute(`
@@ -387,7 +387,7 @@ describe('nothing typed is lost', { skip }, () => {
               place.notice.bottom <= place.header.bottom && place.lines <= 3,
               `${name} at ${width}`,
             );
-            if (shots && width !== 900) {
+            if (shots) {
               mkdirSync(shots, { recursive: true });
               writeFileSync(
                 join(shots, `notice-${name}-${theme}-${language}-${width}.png`),

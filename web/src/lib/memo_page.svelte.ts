@@ -483,7 +483,9 @@ export class MemoPage {
       this.dialogOpen = false;
       return;
     }
-    if ((await this.save(this.takeSnapshot())) === 'failed') {
+    // A blank memo is not carried along: its empty file would become the newest
+    // memo of the day and hide the one that holds text.
+    if (!isBlank(this.text) && (await this.save(this.takeSnapshot())) === 'failed') {
       this.dialogOpen = false;
       return;
     }

@@ -407,18 +407,14 @@ describe('settings dialog', () => {
     expect(savedAtSaveMemo).toMatchObject({ save_paths: ['/a', '/b'], active_path_index: 1 });
   });
 
-  it('stores an empty memo too when nothing changed', async () => {
+  it("stores no blank memo, so that its empty file cannot hide the day's memo", async () => {
     const fake = emptyBackend();
     const page = await startedPage(fake);
     page.openSettings();
+    page.text = ' \n';
     await page.saveAndCloseSettings();
-    expect(fake.commands().slice(0, 4)).toEqual([
-      'save_settings',
-      'load_file',
-      'save_memo',
-      'get_settings',
-    ]);
-    expect(fake.last('save_memo')!.args).toMatchObject({ title: '', content: '' });
+    expect(fake.commands().slice(0, 2)).toEqual(['save_settings', 'get_settings']);
+    expect(fake.count('save_memo')).toBe(0);
   });
 
   it.each([
@@ -431,6 +427,7 @@ describe('settings dialog', () => {
     page.openSettings();
     page.folderText = '/x';
     page.settings.theme = 'dark';
+    page.text = 'memo';
     fake.failing.add(failing);
     fake.answers.list_files = [];
     await page.saveAndCloseSettings();

@@ -302,8 +302,7 @@ void page_answered_close(Shell* shell, JSCValue* value)
     shell->flush_timeout = 0;
     shell->asking = true;
     char* question = jsc_value_to_string(value);
-    MessageRequest request{shell->context->config.product_name, question, MessageKind::Warning,
-                                     Buttons::OkCancel};
+    MessageRequest request{shell->context->config.product_name, question, MessageKind::Warning, Buttons::OkCancel};
     g_free(question);
     show_message(std::move(request), std::make_shared<CloseAnswer>(shell));
 }
