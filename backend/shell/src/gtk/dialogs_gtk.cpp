@@ -1,6 +1,7 @@
 // Native message boxes and file choosers. Each answers when the user has
 // chosen; the main loop keeps running meanwhile.
 
+#include "mirvane/shell/chosen_path.h"
 #include "gtk_shell.h"
 #include "mirvane/shell/dispatcher.h"
 #include "platform.h"
@@ -58,12 +59,8 @@ void choose_path(FileRequest request, GtkFileChooserAction action, std::shared_p
     g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, gint response, gpointer data) {
         std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
         char* path = response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)) : nullptr;
-        if (path) {
-            pending->answer->resolve(nlohmann::json(std::string(path)).dump());
-            g_free(path);
-        } else {
-            pending->answer->resolve("null");
-        }
+        answer_chosen_path(*pending->answer, path);
+        g_free(path);
         g_object_unref(dialog);
     }), pending);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
