@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string path = request_path(std::string(kAssetOrigin) + std::string(tail));
     auto asset = lookup_asset(frontend, path);
-    MIRVANE_FUZZ_CHECK(asset.ok(), asset.error());
+    MIRVANE_FUZZ_CHECK(asset.ok(), asset.error_text());
     MIRVANE_FUZZ_CHECK(in_table(frontend, asset.value().key), asset.value().key);
     MIRVANE_FUZZ_CHECK(!content_type(normalised_path(path), asset.value().bytes).empty(), path);
     if (asset.value().key.ends_with(".html")) {
@@ -63,10 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         corrupt.assets.push_back({key, stream});
     auto found = lookup_asset(corrupt, path);
     auto decoded = decode_brotli(stream);
-    MIRVANE_FUZZ_CHECK(found.ok() == decoded.ok(), found ? std::string("found") : found.error());
+    MIRVANE_FUZZ_CHECK(found.ok() == decoded.ok(), found ? std::string("found") : found.error_text());
     if (found)
         MIRVANE_FUZZ_CHECK(found.value().bytes == decoded.value(), path);
     else
-        MIRVANE_FUZZ_CHECK(found.error() == "asset not found: " + normalised_path(path), found.error());
+        MIRVANE_FUZZ_CHECK(found.error_text() == "asset not found: " + normalised_path(path), found.error_text());
     return 0;
 }

@@ -6,7 +6,7 @@
 
 #include "mirvane/shell/app_context.h"
 #include "mirvane/shell/embedded_frontend.h"
-#include "mirvane/shell/result.h"
+#include "result.h"
 
 namespace mirvane {
 
@@ -15,6 +15,6 @@ shell::EmbeddedFrontend embedded_frontend();
 shell::Grants generated_grants();
 
 // Builds the context from the embedded front-end; every other value is a constant.
-shell::Result<shell::AppContext> generated_context(shell::EmbeddedFrontend frontend);
+Result<shell::AppContext> generated_context(shell::EmbeddedFrontend frontend);
 
 }  // namespace mirvane

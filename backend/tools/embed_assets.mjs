@@ -2,12 +2,17 @@
 // Brotli stream, the SHA-256 digests of every script and of each inline
 // script of an HTML page.  node embed_assets.mjs <front-end dir> <out.cpp>
 import { createHash } from 'node:crypto';
-import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join, relative, sep } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
 import { cppBytes, cppString } from './cpp_bytes.mjs';
 
 const [dir, outFile] = process.argv.slice(2);
+if (!existsSync(join(dir, 'index.html'))) {
+  console.error(`embed_assets: the page's build output ${dir} is missing: run scripts/build-web.sh first ` +
+    '(or point MIRVANE_FRONTEND_DIR at a built page)');
+  process.exit(1);
+}
 
 function walk(folder) {
   const files = [];

@@ -71,7 +71,7 @@ ${scopeCode}
     return grants;
 }
 
-shell::Result<shell::AppContext> generated_context(shell::EmbeddedFrontend frontend)
+Result<shell::AppContext> generated_context(shell::EmbeddedFrontend frontend)
 {
     shell::AppContext context;
     context.config.product_name = ${cppString(config.productName)};

@@ -8,9 +8,9 @@ shell::EmbeddedFrontend embedded_frontend()
     return {};
 }
 
-shell::Result<shell::AppContext> generated_context(shell::EmbeddedFrontend)
+Result<shell::AppContext> generated_context(shell::EmbeddedFrontend)
 {
-    return shell::Error{"the configuration could not be read"};
+    return Error{"the configuration could not be read"};
 }
 
 }  // namespace mirvane

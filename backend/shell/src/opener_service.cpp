@@ -13,7 +13,7 @@ void answer(const ServiceCall& call, const Result<void>& done)
     if (done)
         call.answer->resolve("null");
     else
-        call.answer->reject(rejection_text(done.error()));
+        call.answer->reject(rejection_text(done.error_text()));
 }
 
 void open_url(ServiceCall call)

@@ -96,7 +96,7 @@ TEST(AssetLookup, FindsEntriesAndFallsBackToThePage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         auto asset = lookup_asset(frontend.table(), c.path);
-        ASSERT_TRUE(asset.ok()) << asset.error();
+        ASSERT_TRUE(asset.ok()) << asset.error_text();
         EXPECT_EQ(asset.value().key, c.key);
     }
     EXPECT_EQ(text_of(lookup_asset(frontend.table(), "/_app/version.json").value().bytes), R"({"version":"1"})");
@@ -108,12 +108,12 @@ TEST(AssetLookup, FailsOnlyWithoutAUsablePage)
     missing.add("/app.js", "x");
     auto asset = lookup_asset(missing.table(), "/settings/");
     ASSERT_FALSE(asset.ok());
-    EXPECT_EQ(asset.error(), "asset not found: settings");
-    EXPECT_EQ(lookup_asset(missing.table(), "").error(), "asset not found: index.html");
+    EXPECT_EQ(asset.error_text(), "asset not found: settings");
+    EXPECT_EQ(lookup_asset(missing.table(), "").error_text(), "asset not found: index.html");
 
     Frontend corrupt;
     corrupt.add("/index.html", std::vector<std::uint8_t>{0x00, 0x01, 0x02});
-    EXPECT_EQ(lookup_asset(corrupt.table(), "/").error(), "asset not found: index.html");
+    EXPECT_EQ(lookup_asset(corrupt.table(), "/").error_text(), "asset not found: index.html");
 }
 
 TEST(RequestPath, TakesThePathAfterTheOriginWithoutQueryOrFragment)
@@ -173,7 +173,7 @@ TEST(BrotliStream, DecodesThroughSmallWindowsAndRefusesBrokenStreams)
         big += std::to_string(i * 7919 % 10007) + ",";
     auto stream = compress(big);
     auto decoded = decode_brotli(stream);
-    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    ASSERT_TRUE(decoded.ok()) << decoded.error_text();
     EXPECT_EQ(text_of(decoded.value()), big);
 
     auto truncated = stream;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "generated.h"
 #include "mirvane/shell/services.h"
 #include "test_support.h"
 
@@ -16,7 +15,7 @@ protected:
     DispatcherTest()
     {
         m_context.config.identifier = "com.mirvane.app";
-        m_context.grants = generated_grants();
+        m_context.grants = test::fixture_grants();
         m_services.push_back(build_service("dialog", "", {{"open", [this](ServiceCall call) {
                                                                 m_service_args = call.args;
                                                                 call.answer->resolve("\"/picked\"");
@@ -98,7 +97,7 @@ TEST_F(DispatcherTest, ServiceCommandsGoToTheirService)
 
 TEST(OpenerScope, OnlyTheGrantedSchemesOpen)
 {
-    Grants grants = generated_grants();
+    Grants grants = test::fixture_grants();
     const GlobalScope* scope = &grants.global_scopes.at("opener");
     for (const char* url : {"https://example.com/", "http://example.com", "mailto:a@b.c", "tel:+81"})
         EXPECT_TRUE(url_in_scope(scope, url)) << url;

@@ -219,7 +219,7 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data)
 
     auto asset = lookup_asset(context.frontend, path);
     if (!asset) {
-        finish_with(request, 500, "text/plain", headers, asset.error());
+        finish_with(request, 500, "text/plain", headers, asset.error_text());
         return;
     }
     std::string type(content_type(normalised_path(path), asset.value().bytes));

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "mirvane/shell/embedded_frontend.h"
-#include "mirvane/shell/result.h"
+#include "result.h"
 
 namespace mirvane::shell {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "mirvane/shell/result.h"
+#include "result.h"
 
 namespace mirvane::shell {
 

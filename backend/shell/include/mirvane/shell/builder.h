@@ -14,7 +14,7 @@
 
 #include "command_call.h"
 #include "mirvane/shell/app_context.h"
-#include "mirvane/shell/result.h"
+#include "result.h"
 
 namespace mirvane::shell {
 

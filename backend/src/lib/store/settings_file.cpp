@@ -11,22 +11,16 @@ constexpr std::string_view file_name = "settings.json";
 
 Result<std::string> settings_file_path(std::string_view app_identifier)
 {
-    auto folder = platform::settings_folder(app_identifier);
-    if (!folder)
-        return std::move(folder).take_error();
+    MIRVANE_TRY(folder, platform::settings_folder(app_identifier));
     return platform::join_path(folder.value(), file_name);
 }
 
 Result<AppSettings> get_settings(std::string_view app_identifier)
 {
-    auto folder = platform::settings_folder(app_identifier);
-    if (!folder)
-        return std::move(folder).take_error();
+    MIRVANE_TRY(folder, platform::settings_folder(app_identifier));
     if (!platform::path_exists(platform::join_path(folder.value(), file_name)))
         return default_settings();
-    auto text = platform::read_text_file(folder.value(), file_name);
-    if (!text)
-        return std::move(text).take_error();
+    MIRVANE_TRY(text, platform::read_text_file(folder.value(), file_name));
     auto decoded = app_settings_from_json_text(text.value());
     if (!decoded)
         return default_settings();
@@ -35,12 +29,9 @@ Result<AppSettings> get_settings(std::string_view app_identifier)
 
 Result<void> save_settings(std::string_view app_identifier, const AppSettings& settings)
 {
-    auto folder = platform::settings_folder(app_identifier);
-    if (!folder)
-        return std::move(folder).take_error();
+    MIRVANE_TRY(folder, platform::settings_folder(app_identifier));
     if (!platform::path_exists(folder.value())) {
-        if (auto made = platform::create_folders(folder.value()); !made)
-            return made;
+        MIRVANE_TRY(made, platform::create_folders(folder.value()));
     }
     return platform::replace_file(folder.value(), file_name, settings_to_json(settings));
 }

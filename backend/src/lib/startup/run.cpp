@@ -11,7 +11,6 @@
 #include <string>
 
 #include "command_call.h"
-#include "generated.h"
 #include "mirvane/shell/builder.h"
 #include "mirvane/shell/services.h"
 
@@ -29,15 +28,16 @@ constexpr int kStartFailed = 101;
     std::exit(kStartFailed);
 }
 
-void add_service(shell::Builder& builder, shell::Result<shell::Service> service)
+void add_service(shell::Builder& builder, Result<shell::Service> service)
 {
     if (!service)
-        fatal("valid plugin: " + service.error());
+        fatal("valid plugin: " + service.error_text());
     if (auto added = builder.register_service(std::move(service.value())); !added)
-        fatal("valid plugin: " + added.error());
+        fatal("valid plugin: " + added.error_text());
 }
 
 struct ContextJob {
+    GeneratedParts generated;
     shell::EmbeddedFrontend frontend;
     std::optional<shell::AppContext> context;
 };
@@ -47,20 +47,20 @@ void* build_context(void* data)
     auto* job = static_cast<ContextJob*>(data);
     pthread_setname_np(pthread_self(), "gen-app-context");
     try {
-        auto context = generated_context(std::move(job->frontend));
+        auto context = job->generated.context(std::move(job->frontend));
         if (context)
             job->context = std::move(context.value());
         else
-            std::fprintf(stderr, "mirvane: building the application context failed: %s\n", context.error().c_str());
+            std::fprintf(stderr, "mirvane: building the application context failed: %s\n", context.error_text().c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "mirvane: building the application context failed: %s\n", error.what());
     }
     return nullptr;
 }
 
-shell::AppContext context_from_thread()
+shell::AppContext context_from_thread(GeneratedParts generated)
 {
-    ContextJob job{embedded_frontend(), std::nullopt};
+    ContextJob job{generated, generated.frontend(), std::nullopt};
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, kContextStack);
@@ -79,7 +79,7 @@ shell::AppContext context_from_thread()
 
 }  // namespace
 
-void run()
+void run(GeneratedParts generated)
 {
     shell::Builder builder;
     add_service(builder, shell::dialog_service());
@@ -87,9 +87,9 @@ void run()
     add_service(builder, shell::opener_service());
     builder.set_command_handler(dispatch_command);
 
-    shell::AppContext context = context_from_thread();
+    shell::AppContext context = context_from_thread(generated);
     if (auto ran = builder.run(std::move(context)); !ran)
-        fatal("error while running the application: " + ran.error());
+        fatal("error while running the application: " + ran.error_text());
 }
 
 }  // namespace mirvane

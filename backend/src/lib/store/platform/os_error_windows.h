@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../result.h"
+#include "result.h"
 
 namespace mirvane::platform {
 

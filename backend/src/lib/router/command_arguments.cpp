@@ -36,9 +36,7 @@ Result<const nlohmann::json*> lookup(std::string_view command, const Payload& pa
 
 Result<std::string> text_argument(std::string_view command, const Payload& payload, std::string_view key)
 {
-    auto found = lookup(command, payload, key);
-    if (!found)
-        return std::move(found).take_error();
+    MIRVANE_TRY(found, lookup(command, payload, key));
     const nlohmann::json* value = found.value();
     if (!value)
         return invalid_args(key, command, missing_key(command, key));
@@ -50,9 +48,7 @@ Result<std::string> text_argument(std::string_view command, const Payload& paylo
 Result<std::optional<std::string>> optional_text_argument(std::string_view command, const Payload& payload,
                                                           std::string_view key)
 {
-    auto found = lookup(command, payload, key);
-    if (!found)
-        return std::move(found).take_error();
+    MIRVANE_TRY(found, lookup(command, payload, key));
     const nlohmann::json* value = found.value();
     if (!value || value->is_null())
         return std::optional<std::string>();
@@ -64,9 +60,7 @@ Result<std::optional<std::string>> optional_text_argument(std::string_view comma
 Result<AppSettings> settings_argument(std::string_view command, const Payload& payload)
 {
     constexpr std::string_view key = "settings";
-    auto found = lookup(command, payload, key);
-    if (!found)
-        return std::move(found).take_error();
+    MIRVANE_TRY(found, lookup(command, payload, key));
     const nlohmann::json* value = found.value();
     if (!value)
         return invalid_args(key, command, missing_key(command, key));

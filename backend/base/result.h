@@ -51,3 +51,10 @@ private:
 };
 
 }  // namespace mirvane
+
+// Declares `name` as the result of the expression; when that failed, returns
+// its error from the enclosing function (whose result may hold another type).
+#define MIRVANE_TRY(name, expression) \
+    auto name = (expression);         \
+    if (!name)                        \
+        return std::move(name).take_error()

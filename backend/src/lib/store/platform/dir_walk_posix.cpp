@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "../utf8.h"
+#include "utf8.h"
 #include "os_error_posix.h"
 #include "platform.h"
 

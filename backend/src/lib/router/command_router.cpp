@@ -66,79 +66,56 @@ std::optional<Command> match_command(std::string_view name)
 // The answer of one command: JSON text to resolve with, or an error text.
 using Answer = Result<std::string>;
 
-Answer as_answer(Result<void> done)
+std::string memo_answer(const MemoPair& memo)
 {
-    if (!done)
-        return std::move(done).take_error();
-    return std::string("null");
-}
-
-Answer as_answer(Result<std::string> text)
-{
-    if (!text)
-        return std::move(text).take_error();
-    return json_string(text.value());
-}
-
-Answer as_answer(Result<MemoPair> memo)
-{
-    if (!memo)
-        return std::move(memo).take_error();
-    return json_string_array({memo.value().title, memo.value().content});
-}
-
-Answer as_answer(Result<AppSettings> settings)
-{
-    if (!settings)
-        return std::move(settings).take_error();
-    return settings_to_json(settings.value());
+    return json_string_array({memo.title, memo.content});
 }
 
 // Each argument is decoded in its fixed order; the first failure is the answer.
-#define MIRVANE_ARGUMENT(name, decode)         \
-    auto name = decode;                        \
-    if (!name)                                 \
-        return std::move(name).take_error();
-
 Answer run_command(Command command, std::string_view name, const Payload& payload, const AppHandle& app)
 {
     switch (command) {
     case Command::LoadFile: {
-        MIRVANE_ARGUMENT(file_name, text_argument(name, payload, "fileName"));
-        MIRVANE_ARGUMENT(settings, settings_argument(name, payload));
-        return as_answer(load_file(file_name.value(), settings.value()));
+        MIRVANE_TRY(file_name, text_argument(name, payload, "fileName"));
+        MIRVANE_TRY(settings, settings_argument(name, payload));
+        MIRVANE_TRY(text, load_file(file_name.value(), settings.value()));
+        return json_string(text.value());
     }
     case Command::SaveMemo: {
-        MIRVANE_ARGUMENT(title, text_argument(name, payload, "title"));
-        MIRVANE_ARGUMENT(content, text_argument(name, payload, "content"));
-        MIRVANE_ARGUMENT(date, optional_text_argument(name, payload, "dateOverride"));
-        MIRVANE_ARGUMENT(settings, settings_argument(name, payload));
-        return as_answer(save_memo(title.value(), content.value(), date.value(), settings.value()));
+        MIRVANE_TRY(title, text_argument(name, payload, "title"));
+        MIRVANE_TRY(content, text_argument(name, payload, "content"));
+        MIRVANE_TRY(date, optional_text_argument(name, payload, "dateOverride"));
+        MIRVANE_TRY(settings, settings_argument(name, payload));
+        MIRVANE_TRY(saved, save_memo(title.value(), content.value(), date.value(), settings.value()));
+        return std::string("null");
     }
     case Command::ListFiles: {
-        MIRVANE_ARGUMENT(settings, settings_argument(name, payload));
+        MIRVANE_TRY(settings, settings_argument(name, payload));
         return json_string_array(list_files(settings.value()));
     }
-    case Command::GetSettings:
-        return as_answer(get_settings(app.identifier));
+    case Command::GetSettings: {
+        MIRVANE_TRY(settings, get_settings(app.identifier));
+        return settings_to_json(settings.value());
+    }
     case Command::SaveSettings: {
-        MIRVANE_ARGUMENT(settings, settings_argument(name, payload));
-        return as_answer(save_settings(app.identifier, settings.value()));
+        MIRVANE_TRY(settings, settings_argument(name, payload));
+        MIRVANE_TRY(saved, save_settings(app.identifier, settings.value()));
+        return std::string("null");
     }
     case Command::GetTodaysMemo: {
-        MIRVANE_ARGUMENT(settings, settings_argument(name, payload));
-        return as_answer(get_todays_memo(settings.value()));
+        MIRVANE_TRY(settings, settings_argument(name, payload));
+        MIRVANE_TRY(memo, get_todays_memo(settings.value()));
+        return memo_answer(memo.value());
     }
     case Command::GetYesterdaysMemo:
     case Command::GetLatestPreviousMemo: {
-        MIRVANE_ARGUMENT(settings, settings_argument(name, payload));
-        return as_answer(get_latest_previous_memo(settings.value()));
+        MIRVANE_TRY(settings, settings_argument(name, payload));
+        MIRVANE_TRY(memo, get_latest_previous_memo(settings.value()));
+        return memo_answer(memo.value());
     }
     }
     return error("unreachable");
 }
-
-#undef MIRVANE_ARGUMENT
 
 }  // namespace
 

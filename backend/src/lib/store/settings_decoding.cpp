@@ -317,16 +317,14 @@ Result<AppSettings> app_settings_from_value(const json& value)
             auto index = app_settings_field_index(it.key());
             if (!index)
                 continue;
-            if (auto decoded = decode_field(*index, it.value(), settings); !decoded)
-                return std::move(decoded).take_error();
+            MIRVANE_TRY(decoded, decode_field(*index, it.value(), settings));
         }
         return settings;
     }
     if (value.is_array()) {
         std::size_t count = std::min<std::size_t>(value.size(), app_settings_field_count);
         for (std::size_t i = 0; i < count; ++i) {
-            if (auto decoded = decode_field(static_cast<int>(i), value[i], settings); !decoded)
-                return std::move(decoded).take_error();
+            MIRVANE_TRY(decoded, decode_field(static_cast<int>(i), value[i], settings));
         }
         if (value.size() > app_settings_field_count)
             return error(invalid_length(value.size(), "fewer elements in array"));

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "../utf8.h"
+#include "utf8.h"
 #include "entry_kind_windows.h"
 #include "os_error_windows.h"
 #include "platform.h"
@@ -82,8 +82,7 @@ Result<void> write_into(Handle& file, std::string_view bytes)
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN))
         return os_error(GetLastError());
-    if (auto written = write_all(file.get(), bytes); !written)
-        return written;
+    MIRVANE_TRY(written, write_all(file.get(), bytes));
     if (!SetEndOfFile(file.get()) || !FlushFileBuffers(file.get()))
         return os_error(GetLastError());
     if (!file.close())
@@ -336,8 +335,7 @@ Result<void> create_folders(const std::string& path)
     std::string parent = parent_folder(path);
     if (parent.empty() || parent == path)
         return os_error(code);
-    if (auto made = create_folders(parent); !made)
-        return made;
+    MIRVANE_TRY(made, create_folders(parent));
     if (CreateDirectoryW(wide.c_str(), nullptr) || is_folder(wide))
         return {};
     return os_error(GetLastError());

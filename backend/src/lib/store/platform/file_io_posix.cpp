@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "../utf8.h"
+#include "utf8.h"
 #include "os_error_posix.h"
 #include "platform.h"
 
@@ -157,10 +157,8 @@ Result<void> write_in_place(const Folder& folder, const std::string& name, const
     if (!fd.valid())
         return os_error(errno);
     struct stat st;
-    if (auto regular = require_regular(fd, st); !regular)
-        return regular;
-    if (auto written = write_all(fd.get(), bytes); !written)
-        return written;
+    MIRVANE_TRY(regular, require_regular(fd, st));
+    MIRVANE_TRY(written, write_all(fd.get(), bytes));
     if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0)
         return os_error(errno);
     if (::fsync(fd.get()) != 0)
@@ -319,21 +317,17 @@ Result<std::string> read_text_file(const std::string& folder_path, std::string_v
     if (has_nul(folder_path) || has_nul(name))
         return error(nul_in_path_text);
     Folder folder;
-    if (auto opened = open_folder(folder_path, folder); !opened)
-        return std::move(opened).take_error();
+    MIRVANE_TRY(opened, open_folder(folder_path, folder));
     Entry entry;
-    if (auto found = look_up(folder, name, entry); !found)
-        return std::move(found).take_error();
+    MIRVANE_TRY(found, look_up(folder, name, entry));
     if (!entry.exists)
         return os_error(ENOENT);
-    if (auto regular = require_regular(entry.st); !regular)
-        return std::move(regular).take_error();
+    MIRVANE_TRY(regular_entry, require_regular(entry.st));
     Descriptor fd(::openat(folder.fd.get(), name.c_str(), O_RDONLY | open_flags | (entry.link ? 0 : O_NOFOLLOW)));
     if (!fd.valid())
         return os_error(errno);
     struct stat st;
-    if (auto regular = require_regular(fd, st); !regular)
-        return std::move(regular).take_error();
+    MIRVANE_TRY(regular_file, require_regular(fd, st));
 
     std::string bytes;
     std::size_t expected = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
@@ -364,14 +358,11 @@ Result<void> replace_file(const std::string& folder_path, std::string_view name_
     if (has_nul(folder_path) || has_nul(name))
         return error(nul_in_path_text);
     Folder folder;
-    if (auto opened = open_folder(folder_path, folder); !opened)
-        return opened;
+    MIRVANE_TRY(opened, open_folder(folder_path, folder));
     Entry entry;
-    if (auto found = look_up(folder, name, entry); !found)
-        return found;
+    MIRVANE_TRY(found, look_up(folder, name, entry));
     if (entry.exists) {
-        if (auto regular = require_regular(entry.st); !regular)
-            return regular;
+        MIRVANE_TRY(regular, require_regular(entry.st));
         // The access rules decide, as for a plain write: a rename would
         // replace a read-only file without a word.
         if (::faccessat(folder.fd.get(), name.c_str(), W_OK, 0) != 0)
@@ -401,8 +392,7 @@ Result<void> create_folders(const std::string& path)
     std::string parent = parent_folder(path);
     if (parent.empty() || parent == path)
         return error("failed to create whole tree");
-    if (auto made = create_folders(parent); !made)
-        return made;
+    MIRVANE_TRY(made, create_folders(parent));
     if (::mkdir(path.c_str(), 0777) == 0 || is_folder(path))
         return {};
     return os_error(errno);

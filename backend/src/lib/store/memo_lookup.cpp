@@ -26,9 +26,7 @@ std::string todays_title(std::string_view name, std::string_view date, std::stri
 
 Result<MemoPair> read_memo(const std::string& folder, std::string_view native_name, std::string title)
 {
-    auto content = platform::read_text_file(folder, native_name);
-    if (!content)
-        return std::move(content).take_error();
+    MIRVANE_TRY(content, platform::read_text_file(folder, native_name));
     return MemoPair{std::move(title), std::move(content).value()};
 }
 
