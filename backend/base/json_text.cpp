@@ -46,13 +46,8 @@ std::string json_string(std::string_view text)
     return out;
 }
 
-std::string json_string_array(const std::vector<std::string>& texts)
+void append_json_string_array(std::string& out, const std::vector<std::string>& texts)
 {
-    std::size_t size = 2;
-    for (const auto& text : texts)
-        size += text.size() + 3;
-    std::string out;
-    out.reserve(size);
     out.push_back('[');
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i != 0)
@@ -60,6 +55,16 @@ std::string json_string_array(const std::vector<std::string>& texts)
         append_json_string(out, texts[i]);
     }
     out.push_back(']');
+}
+
+std::string json_string_array(const std::vector<std::string>& texts)
+{
+    std::size_t size = 2;
+    for (const auto& text : texts)
+        size += text.size() + 3;
+    std::string out;
+    out.reserve(size);
+    append_json_string_array(out, texts);
     return out;
 }
 

@@ -13,6 +13,9 @@ namespace mirvane {
 // U+FFFD, so the result is always valid JSON.
 void append_json_string(std::string& out, std::string_view text);
 
+// Appends a JSON array of those strings.
+void append_json_string_array(std::string& out, const std::vector<std::string>& texts);
+
 std::string json_string(std::string_view text);
 std::string json_string_array(const std::vector<std::string>& texts);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "settings_fields.h"
 #include "test_support.h"
 
 namespace mirvane {
@@ -13,12 +14,12 @@ using test::failed_with;
 
 TEST(SettingsFieldIndex, NamesAreExact)
 {
-    EXPECT_EQ(app_settings_field_index("save_path"), 0);
-    EXPECT_EQ(app_settings_field_index("theme"), 7);
-    EXPECT_EQ(app_settings_field_index("auto_copy_mode"), 12);
-    EXPECT_EQ(app_settings_field_index("Theme"), std::nullopt);
-    EXPECT_EQ(app_settings_field_index("save_path "), std::nullopt);
-    EXPECT_EQ(app_settings_field_index(""), std::nullopt);
+    EXPECT_EQ(settings_field_index("save_path"), 0u);
+    EXPECT_EQ(settings_field_index("theme"), 7u);
+    EXPECT_EQ(settings_field_index("auto_copy_mode"), 12u);
+    EXPECT_EQ(settings_field_index("Theme"), std::nullopt);
+    EXPECT_EQ(settings_field_index("save_path "), std::nullopt);
+    EXPECT_EQ(settings_field_index(""), std::nullopt);
 }
 
 TEST(SettingsFromValue, EmptyFormsGiveTheDefaults)

@@ -10,7 +10,8 @@
 
 namespace mirvane {
 
-// Field order is the key order of the JSON text and of the positional form.
+// settings_fields.cpp names each field once: its key, its place in the JSON
+// text and in the positional form, and how it is written and read.
 struct AppSettings {
     std::optional<std::string> save_path;
     std::vector<std::string> save_paths;
@@ -28,8 +29,6 @@ struct AppSettings {
 
     bool operator==(const AppSettings&) const = default;
 };
-
-inline constexpr int app_settings_field_count = 13;
 
 AppSettings default_settings();
 

@@ -1,14 +1,13 @@
 #include "settings_decoding.h"
 
-#include <array>
 #include <charconv>
-#include <cstdint>
-#include <limits>
 #include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "reader_messages.h"
+#include "settings_fields.h"
 
 namespace mirvane {
 
@@ -16,156 +15,58 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::array<std::string_view, app_settings_field_count> field_names = {
-    "save_path",     "save_paths",           "active_path_index",
-    "extension",     "font_family",          "font_size",
-    "show_invisible_chars", "theme",         "language",
-    "invisible_color_light", "invisible_color_dark", "invisible_opacity",
-    "auto_copy_mode",
-};
-
 // The reader counts the record's own container as the first level.
-constexpr int nesting_limit = 128;
+constexpr int kNestingLimit = 128;
 
-Result<void> decode_text(const json& value, std::string& field)
+std::string duplicate_field(std::size_t index)
 {
-    if (!value.is_string())
-        return error(invalid_type(value, Expected::String));
-    field = value.get_ref<const std::string&>();
-    return {};
+    return "duplicate field `" + std::string(settings_fields()[index].name) + "`";
 }
 
-Result<void> decode_optional_text(const json& value, std::optional<std::string>& field)
-{
-    if (value.is_null()) {
-        field.reset();
-        return {};
-    }
-    if (!value.is_string())
-        return error(invalid_type(value, Expected::String));
-    field = value.get_ref<const std::string&>();
-    return {};
-}
-
-Result<void> decode_text_list(const json& value, std::vector<std::string>& field)
-{
-    if (!value.is_array())
-        return error(invalid_type(value, Expected::Sequence));
-    std::vector<std::string> texts;
-    texts.reserve(value.size());
-    for (const auto& element : value) {
-        if (!element.is_string())
-            return error(invalid_type(element, Expected::String));
-        texts.push_back(element.get_ref<const std::string&>());
-    }
-    field = std::move(texts);
-    return {};
-}
-
-template <typename Unsigned>
-Result<void> decode_unsigned(const json& value, Unsigned& field, Expected expected)
-{
-    constexpr std::uint64_t max = std::numeric_limits<Unsigned>::max();
-    if (value.is_number_unsigned()) {
-        auto number = value.get<std::uint64_t>();
-        if (number > max)
-            return error(invalid_integer_value(number, expected));
-        field = static_cast<Unsigned>(number);
-        return {};
-    }
-    if (value.is_number_integer()) {
-        // Built in code rather than parsed, a non-negative number may be signed.
-        auto number = value.get<std::int64_t>();
-        if (number < 0 || static_cast<std::uint64_t>(number) > max)
-            return error(invalid_integer_value(number, expected));
-        field = static_cast<Unsigned>(number);
-        return {};
-    }
-    return error(invalid_type(value, expected));
-}
-
-Result<void> decode_boolean(const json& value, bool& field)
-{
-    if (!value.is_boolean())
-        return error(invalid_type(value, Expected::Boolean));
-    field = value.get<bool>();
-    return {};
-}
-
-Result<void> decode_field(int index, const json& value, AppSettings& s)
-{
-    switch (index) {
-    case 0: return decode_optional_text(value, s.save_path);
-    case 1: return decode_text_list(value, s.save_paths);
-    case 2: return decode_unsigned(value, s.active_path_index, Expected::U64);
-    case 3: return decode_text(value, s.extension);
-    case 4: return decode_text(value, s.font_family);
-    case 5: return decode_unsigned(value, s.font_size, Expected::U32);
-    case 6: return decode_boolean(value, s.show_invisible_chars);
-    case 7: return decode_text(value, s.theme);
-    case 8: return decode_text(value, s.language);
-    case 9: return decode_text(value, s.invisible_color_light);
-    case 10: return decode_text(value, s.invisible_color_dark);
-    case 11: return decode_text(value, s.invisible_opacity);
-    default: return decode_text(value, s.auto_copy_mode);
-    }
-}
-
-std::string duplicate_field(int index)
-{
-    return "duplicate field `" + std::string(field_names[static_cast<std::size_t>(index)]) + "`";
-}
-
-// Builds the value like the library's own reader, and adds the checks that
-// the library does not make.
+// Builds the value as the library's own reader does, through the library's
+// SAX interface, and adds the checks that the library does not make.
 class StrictReader {
 public:
-    explicit StrictReader(json& result) : m_dom(result, false) {}
+    explicit StrictReader(json& result) : m_root(result) {}
 
-    bool null() { return m_dom.null(); }
-    bool boolean(bool v) { return m_dom.boolean(v); }
-    bool number_integer(json::number_integer_t v) { return m_dom.number_integer(v); }
-    bool number_unsigned(json::number_unsigned_t v) { return m_dom.number_unsigned(v); }
-    bool number_float(json::number_float_t v, const json::string_t& s) { return m_dom.number_float(v, s); }
-    bool string(json::string_t& v) { return m_dom.string(v); }
-    bool binary(json::binary_t& v) { return m_dom.binary(v); }
+    bool null() { return put(nullptr); }
+    bool boolean(bool v) { return put(v); }
+    bool number_integer(json::number_integer_t v) { return put(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return put(v); }
+    bool number_float(json::number_float_t v, const json::string_t&) { return put(v); }
+    bool string(json::string_t& v) { return put(v); }
+    bool binary(json::binary_t& v) { return put(std::move(v)); }
 
-    bool start_object(std::size_t n)
+    bool start_object(std::size_t)
     {
         if (m_depth == 0)
             m_top_is_object = true;
-        return enter() && m_dom.start_object(n);
+        return enter() && open(json::value_t::object);
     }
-    bool end_object()
-    {
-        --m_depth;
-        return m_dom.end_object();
-    }
-    bool start_array(std::size_t n) { return enter() && m_dom.start_array(n); }
-    bool end_array()
-    {
-        --m_depth;
-        return m_dom.end_array();
-    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return enter() && open(json::value_t::array); }
+    bool end_array() { return close(); }
 
     bool key(json::string_t& k)
     {
         if (m_depth == 1 && m_top_is_object) {
-            if (auto index = app_settings_field_index(k)) {
-                if (m_seen[static_cast<std::size_t>(*index)]) {
+            if (auto index = settings_field_index(k)) {
+                if (m_seen[*index]) {
                     m_failure = duplicate_field(*index);
                     return false;
                 }
-                m_seen[static_cast<std::size_t>(*index)] = true;
+                m_seen[*index] = true;
             }
         }
-        return m_dom.key(k);
+        // A repeated key takes the later value, as the library's reader does.
+        m_slot = &(*m_open.back())[k];
+        return true;
     }
 
-    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e)
+    bool parse_error(std::size_t, const std::string&, const json::exception& e)
     {
         m_failure = e.what();
-        return m_dom.parse_error(position, token, e);
+        return false;
     }
 
     const std::string& failure() const { return m_failure; }
@@ -173,15 +74,52 @@ public:
 private:
     bool enter()
     {
-        if (++m_depth >= nesting_limit) {
+        if (++m_depth >= kNestingLimit) {
             m_failure = "recursion limit exceeded";
             return false;
         }
         return true;
     }
 
-    nlohmann::detail::json_sax_dom_parser<json> m_dom;
-    std::array<bool, app_settings_field_count> m_seen{};
+    // Places a value at the top, in the open array, or under the last key.
+    template <typename Value>
+    json* place(Value&& value)
+    {
+        if (m_open.empty()) {
+            m_root = json(std::forward<Value>(value));
+            return &m_root;
+        }
+        json& container = *m_open.back();
+        if (container.is_array())
+            return &container.emplace_back(std::forward<Value>(value));
+        *m_slot = json(std::forward<Value>(value));
+        return m_slot;
+    }
+
+    template <typename Value>
+    bool put(Value&& value)
+    {
+        place(std::forward<Value>(value));
+        return true;
+    }
+
+    bool open(json::value_t kind)
+    {
+        m_open.push_back(place(kind));
+        return true;
+    }
+
+    bool close()
+    {
+        --m_depth;
+        m_open.pop_back();
+        return true;
+    }
+
+    json& m_root;
+    std::vector<json*> m_open;  // the arrays and objects not yet closed
+    json* m_slot = nullptr;     // the value of the last key
+    std::vector<bool> m_seen = std::vector<bool>(settings_fields().size());
     std::string m_failure;
     int m_depth = 0;
     bool m_top_is_object = false;
@@ -300,33 +238,25 @@ std::optional<std::string> with_huge_numbers_capped(std::string_view text)
 
 }  // namespace
 
-std::optional<int> app_settings_field_index(std::string_view key)
-{
-    for (std::size_t i = 0; i < field_names.size(); ++i) {
-        if (field_names[i] == key)
-            return static_cast<int>(i);
-    }
-    return std::nullopt;
-}
-
 Result<AppSettings> app_settings_from_value(const json& value)
 {
     AppSettings settings = default_settings();
+    const auto fields = settings_fields();
     if (value.is_object()) {
         for (auto it = value.begin(); it != value.end(); ++it) {
-            auto index = app_settings_field_index(it.key());
+            auto index = settings_field_index(it.key());
             if (!index)
                 continue;
-            MIRVANE_TRY(decoded, decode_field(*index, it.value(), settings));
+            MIRVANE_TRY(decoded, fields[*index].decode(it.value(), settings));
         }
         return settings;
     }
     if (value.is_array()) {
-        std::size_t count = std::min<std::size_t>(value.size(), app_settings_field_count);
+        std::size_t count = std::min(value.size(), fields.size());
         for (std::size_t i = 0; i < count; ++i) {
-            MIRVANE_TRY(decoded, decode_field(static_cast<int>(i), value[i], settings));
+            MIRVANE_TRY(decoded, fields[i].decode(value[i], settings));
         }
-        if (value.size() > app_settings_field_count)
+        if (value.size() > fields.size())
             return error(invalid_length(value.size(), "fewer elements in array"));
         return settings;
     }

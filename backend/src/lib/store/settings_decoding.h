@@ -15,9 +15,6 @@
 
 namespace mirvane {
 
-// Position 0..12 in declaration order; nothing for a key that names no field.
-std::optional<int> app_settings_field_index(std::string_view key);
-
 Result<AppSettings> app_settings_from_value(const nlohmann::json& value);
 
 // Stricter than the JSON library by default: a byte order mark, a repeated
