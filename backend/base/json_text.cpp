@@ -11,7 +11,7 @@ void append_json_string(std::string& out, std::string_view text)
         append_json_string(out, utf8::to_text_lossy(text));
         return;
     }
-    static constexpr char hex[] = "0123456789abcdef";
+    static constexpr char kHex[] = "0123456789abcdef";
     out.push_back('"');
     std::size_t run = 0;  // start of the bytes not yet copied
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -30,8 +30,8 @@ void append_json_string(std::string& out, std::string_view text)
         case '\r': out.append("\\r"); break;
         default:
             out.append("\\u00");
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 0xF]);
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0xF]);
         }
     }
     out.append(text.substr(run));

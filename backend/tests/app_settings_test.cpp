@@ -9,7 +9,7 @@
 namespace mirvane {
 namespace {
 
-constexpr std::string_view default_text =
+constexpr std::string_view kDefaultText =
     R"({"save_path":null,"save_paths":[],"active_path_index":0,"extension":".txt","font_family":"MS Gothic",)"
     R"("font_size":16,"show_invisible_chars":true,"theme":"system","language":"ja",)"
     R"("invisible_color_light":"#9ca3af","invisible_color_dark":"#6b7280","invisible_opacity":"0.3",)"
@@ -18,7 +18,7 @@ constexpr std::string_view default_text =
 TEST(SettingsToJson, DefaultsAreTheExact294Bytes)
 {
     std::string text = settings_to_json(default_settings());
-    EXPECT_EQ(text, default_text);
+    EXPECT_EQ(text, kDefaultText);
     EXPECT_EQ(text.size(), 294u);
 }
 

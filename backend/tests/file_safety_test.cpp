@@ -34,16 +34,16 @@ using test::TempDir;
 using test::write_file;
 using Names = std::vector<std::string>;
 
-constexpr uid_t nobody = 65534;
-constexpr gid_t nogroup = 65534;
-constexpr gid_t users = 100;
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
+constexpr gid_t kUsers = 100;
 
 struct User {
     uid_t uid;
     gid_t gid;
     std::vector<gid_t> groups;
 };
-const User as_nobody{nobody, nogroup, {}};
+const User as_nobody{kNobody, kNoGroup, {}};
 
 std::string text_of(const Result<void>& r) { return r.ok() ? "ok" : r.error_text(); }
 std::string text_of(const Result<std::string>& r) { return r.ok() ? "ok: " + r.value() : r.error_text(); }
@@ -152,8 +152,8 @@ TEST_F(FileSafety, ReadOnlyFileIsWrittenOnlyByWhoMayWriteIt)
         EXPECT_EQ(read_file(target), "new");
         EXPECT_EQ(stat_of(target).st_mode & 07777, 0444u);
         // The owner's own read-only file, as the owner.
-        give(dir.str(), nobody, nogroup, 0755);
-        give(target, nobody, nogroup, 0444);
+        give(dir.str(), kNobody, kNoGroup, 0755);
+        give(target, kNobody, kNoGroup, 0444);
         EXPECT_EQ(in_child([&] { return save("newer"); }, &as_nobody), "Permission denied (os error 13)");
         EXPECT_EQ(read_file(target), "new");
     } else {
@@ -174,17 +174,17 @@ TEST_F(FileSafety, OwnFileWithOneNameIsReplacedWholeWithItsModeAndGroup)
     if (!root())
         return;
     // A group of the user's other than the first: the new file keeps it.
-    give(dir.str(), nobody, nogroup, 0755);
-    give(target, nobody, users, 0640);
-    User member{nobody, nogroup, {users}};
+    give(dir.str(), kNobody, kNoGroup, 0755);
+    give(target, kNobody, kUsers, 0640);
+    User member{kNobody, kNoGroup, {kUsers}};
     before = stat_of(target).st_ino;
     EXPECT_EQ(in_child([&] { return save("by a member"); }, &member), "ok");
     EXPECT_EQ(read_file(target), "by a member");
     EXPECT_NE(stat_of(target).st_ino, before);
-    EXPECT_EQ(stat_of(target).st_gid, users);
+    EXPECT_EQ(stat_of(target).st_gid, kUsers);
     EXPECT_EQ(stat_of(target).st_mode & 07777, 0640u);
     // A group the user is no member of cannot be given to a new file: in place.
-    give(target, nobody, 0, 0660);
+    give(target, kNobody, 0, 0660);
     before = stat_of(target).st_ino;
     EXPECT_EQ(in_child([&] { return save("kept in place"); }, &as_nobody), "ok");
     EXPECT_EQ(read_file(target), "kept in place");
@@ -204,8 +204,8 @@ TEST_F(FileSafety, AnotherOwnersFileKeepsItsOwner)
         const User* saver;
     };
     const std::vector<Case> cases = {
-        {"root saves nobody's file", 0, nobody, nogroup, nullptr},
-        {"nobody saves root's file", nobody, 0, 0, &as_nobody},
+        {"root saves nobody's file", 0, kNobody, kNoGroup, nullptr},
+        {"nobody saves root's file", kNobody, 0, 0, &as_nobody},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -230,7 +230,7 @@ TEST_F(FileSafety, WritableFileInAFolderTheUserCannotWrite)
     EXPECT_EQ(save("new"), "ok");
     EXPECT_EQ(read_file(target), "new");
     if (root()) {
-        give(target, nobody, nogroup, 0644);
+        give(target, kNobody, kNoGroup, 0644);
         EXPECT_EQ(in_child([&] { return save("by nobody"); }, &as_nobody), "ok");
         EXPECT_EQ(read_file(target), "by nobody");
     }
@@ -261,9 +261,9 @@ TEST_F(FileSafety, InSharedFoldersOnlyTheUsersOwnLinksAreFollowed)
         GTEST_SKIP() << "needs a second user";
     const std::string real = outside / "real.txt";
     write_file(real, "old");
-    give(real, nobody, nogroup, 0666);
+    give(real, kNobody, kNoGroup, 0666);
     test::fs::create_symlink(real, target);
-    const std::string refused = platform::foreign_link_text;
+    const std::string refused = platform::kForeignLinkText;
     auto every_command = [&] {
         std::string saved = save("new");
         std::string loaded = text_of(load_file("2024-05-01.txt", settings));
@@ -278,8 +278,8 @@ TEST_F(FileSafety, InSharedFoldersOnlyTheUsersOwnLinksAreFollowed)
     };
     const std::vector<Case> cases = {
         {"sticky world-writable, root's link, nobody follows", 01777, 0, &as_nobody, false},
-        {"group-writable, nobody's link, root follows", 0775, nobody, nullptr, false},
-        {"world-writable, nobody's own link", 0777, nobody, &as_nobody, true},
+        {"group-writable, nobody's link, root follows", 0775, kNobody, nullptr, false},
+        {"world-writable, nobody's own link", 0777, kNobody, &as_nobody, true},
         {"not shared, another's link", 0755, 0, &as_nobody, true},
     };
     for (const auto& c : cases) {
@@ -354,7 +354,7 @@ void make_socket(const std::string& path)
 
 TEST_F(FileSafety, PipesSocketsAndDevicesNeverBlockNorRunOn)
 {
-    const std::string odd = platform::odd_file_text;
+    const std::string odd = platform::kOddFileText;
     TempDir config;
     test::ScopedEnv xdg("XDG_CONFIG_HOME", config.str());
     const std::string settings_file = config / "com.mirvane.app/settings.json";

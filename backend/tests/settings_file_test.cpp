@@ -13,7 +13,7 @@ using test::ScopedEnv;
 using test::TempDir;
 using test::write_file;
 
-constexpr const char* app = "com.mirvane.app";
+constexpr const char* kApp = "com.mirvane.app";
 
 TEST(SettingsFilePath, XdgWhenAbsoluteElseHome)
 {
@@ -35,7 +35,7 @@ TEST(SettingsFilePath, XdgWhenAbsoluteElseHome)
         SCOPED_TRACE(c.path);
         ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
         ScopedEnv home("HOME", c.home);
-        auto path = settings_file_path(app);
+        auto path = settings_file_path(kApp);
         if (c.path.empty())
             EXPECT_TRUE(failed_with(path, "unknown path"));
         else
@@ -47,7 +47,7 @@ class SettingsFile : public ::testing::Test {
 protected:
     TempDir config;
     ScopedEnv xdg{"XDG_CONFIG_HOME", config.str()};
-    std::string folder = config / app;
+    std::string folder = config / kApp;
     std::string file = folder + "/settings.json";
 
     void store(const std::string& text)
@@ -57,7 +57,7 @@ protected:
     }
     AppSettings loaded()
     {
-        auto got = get_settings(app);
+        auto got = get_settings(kApp);
         EXPECT_TRUE(got.ok()) << (got.ok() ? "" : got.error_text());
         return got.ok() ? got.value() : AppSettings{};
     }
@@ -71,7 +71,7 @@ TEST_F(SettingsFile, FirstStartGivesDefaultsAndCreatesNothing)
 
 TEST_F(SettingsFile, SaveCreatesTheFolderAndWritesTheCompactText)
 {
-    ASSERT_TRUE(save_settings(app, default_settings()).ok());
+    ASSERT_TRUE(save_settings(kApp, default_settings()).ok());
     EXPECT_EQ(read_file(file), settings_to_json(default_settings()));
     EXPECT_EQ(read_file(file).size(), 294u);
     EXPECT_EQ(test::folder_names(folder), std::vector<std::string>{"settings.json"});
@@ -80,7 +80,7 @@ TEST_F(SettingsFile, SaveCreatesTheFolderAndWritesTheCompactText)
     changed.save_paths = {"/memo", "C:\\memo"};
     changed.language = "en";
     store("{ \"theme\" : \"dark\" }\n");
-    ASSERT_TRUE(save_settings(app, changed).ok());
+    ASSERT_TRUE(save_settings(kApp, changed).ok());
     EXPECT_EQ(read_file(file), settings_to_json(changed));
     EXPECT_EQ(loaded(), changed);
 }
@@ -104,30 +104,30 @@ TEST_F(SettingsFile, UndecodableTextGivesTheDefaults)
 TEST_F(SettingsFile, UnreadableFileIsAnError)
 {
     store("{\"theme\":\"\xFF\"}");
-    EXPECT_TRUE(failed_with(get_settings(app), "stream did not contain valid UTF-8"));
+    EXPECT_TRUE(failed_with(get_settings(kApp), "stream did not contain valid UTF-8"));
 
     test::fs::remove(file);
     test::fs::create_directory(file);
-    EXPECT_TRUE(failed_with(get_settings(app), "Is a directory (os error 21)"));
-    EXPECT_TRUE(failed_with(save_settings(app, default_settings()), "Is a directory (os error 21)"));
+    EXPECT_TRUE(failed_with(get_settings(kApp), "Is a directory (os error 21)"));
+    EXPECT_TRUE(failed_with(save_settings(kApp, default_settings()), "Is a directory (os error 21)"));
 }
 
 TEST_F(SettingsFile, FolderThatCannotBeCreatedIsAnError)
 {
     write_file(folder, "a file where the folder belongs");
-    EXPECT_TRUE(failed_with(save_settings(app, default_settings()), "Not a directory (os error 20)"));
+    EXPECT_TRUE(failed_with(save_settings(kApp, default_settings()), "Not a directory (os error 20)"));
 
     ScopedEnv nested("XDG_CONFIG_HOME", config / "blocker/deeper");
     write_file(config / "blocker", "");
-    EXPECT_TRUE(failed_with(save_settings(app, default_settings()), "Not a directory (os error 20)"));
+    EXPECT_TRUE(failed_with(save_settings(kApp, default_settings()), "Not a directory (os error 20)"));
 }
 
 TEST_F(SettingsFile, WithoutAnyFolderBothCommandsFail)
 {
     ScopedEnv no_xdg("XDG_CONFIG_HOME", std::nullopt);
     ScopedEnv no_home("HOME", std::nullopt);
-    EXPECT_TRUE(failed_with(get_settings(app), "unknown path"));
-    EXPECT_TRUE(failed_with(save_settings(app, default_settings()), "unknown path"));
+    EXPECT_TRUE(failed_with(get_settings(kApp), "unknown path"));
+    EXPECT_TRUE(failed_with(save_settings(kApp, default_settings()), "unknown path"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace mirvane {
 namespace {
 
-constexpr const char* fffd = "\xEF\xBF\xBD";
+constexpr const char* kReplacement = "\xEF\xBF\xBD";
 
 TEST(Utf8, ValidityIsStrict)
 {
@@ -37,12 +37,12 @@ TEST(Utf8, EachMaximalInvalidSubpartBecomesOneReplacement)
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"a\xFF" "b", std::string("a") + fffd + "b"},
-        {"\xE3\x83.txt", std::string(fffd) + ".txt"},                 // one cut sequence, one mark
-        {"\xE3\x83\xE3\x83", std::string(fffd) + fffd},             // two cut sequences
-        {"\xC0\xAF", std::string(fffd) + fffd},                     // no valid lead: each byte
-        {"\xED\xA0\x80", std::string(fffd) + fffd + fffd},          // a surrogate's bytes
-        {"\xF0\x9F\x98", std::string(fffd)},
+        {"a\xFF" "b", std::string("a") + kReplacement + "b"},
+        {"\xE3\x83.txt", std::string(kReplacement) + ".txt"},                 // one cut sequence, one mark
+        {"\xE3\x83\xE3\x83", std::string(kReplacement) + kReplacement},             // two cut sequences
+        {"\xC0\xAF", std::string(kReplacement) + kReplacement},                     // no valid lead: each byte
+        {"\xED\xA0\x80", std::string(kReplacement) + kReplacement + kReplacement},          // a surrogate's bytes
+        {"\xF0\x9F\x98", std::string(kReplacement)},
         {"ok\xE3\x83\xA1", "ok\xE3\x83\xA1"},
     };
     for (const auto& c : cases) {

@@ -12,9 +12,6 @@ const jsonFiles = (dir) => readdirSync(dir).filter((n) => n.endsWith('.json')).s
 const fail = (text) => { console.error(`generate_context: ${text}`); process.exit(1); };
 
 const config = readJson(configFile);
-// Both parse here, so the program needs no check of its own.
-const version = /^(0|[1-9]\d*)\.(0|[1-9]\d*)\.(0|[1-9]\d*)$/.exec(config.version) ?? fail(`version ${config.version} is no semantic version`);
-try { new URL(config.devUrl); } catch { fail(`devUrl ${config.devUrl} is no web address`); }
 const icon = readFileSync(iconFile);
 if (icon.length !== 32 * 32 * 4) fail(`${iconFile} is not 32 by 32 RGBA`);
 
@@ -40,7 +37,7 @@ const listCode = (list) => [...list].sort(([a], [b]) => Buffer.compare(Buffer.fr
 const jsonList = (values) => `{${values.map((v) => `nlohmann::json::parse(${cppString(JSON.stringify(v))})`).join(', ')}}`;
 const scopeCode = [...scopes].map(([key, s]) => `        {${cppString(key)}, {${jsonList(s.allow)}, ${jsonList(s.deny)}}},`).join('\n');
 
-const window = (w) => `{${cppString(w.label)}, ${cppString(w.url)}, ${cppString(w.title)}, ${Number(w.width).toFixed(1)}, ${Number(w.height).toFixed(1)}, ${w.create !== false}}`;
+const window = (w) => `{${cppString(w.label)}, ${cppString(w.url)}, ${cppString(w.title)}, ${Number(w.width).toFixed(1)}, ${Number(w.height).toFixed(1)}}`;
 
 writeFileSync(outFile, `// Generated from app-config.json, capabilities/ and the shell's permission
 // manifests by generate_context.mjs; do not edit.
@@ -75,16 +72,11 @@ Result<shell::AppContext> generated_context(shell::EmbeddedFrontend frontend)
 {
     shell::AppContext context;
     context.config.product_name = ${cppString(config.productName)};
-    context.config.version = ${cppString(config.version)};
     context.config.identifier = ${cppString(config.identifier)};
     context.config.windows = {${config.windows.map(window).join(', ')}};
     context.config.csp = ${cppString(config.csp ?? '')};
-    context.config.frontend_dist = ${cppString(config.frontendDist)};
-    context.config.dev_url = ${cppString(config.devUrl)};
-    context.config.bundle_icons = {${config.bundleIcons.map(cppString).join(', ')}};
     context.frontend = std::move(frontend);
     context.icon = {32, 32, std::vector<std::uint8_t>(window_icon, window_icon + sizeof window_icon - 1)};
-    context.package = {${cppString(config.productName)}, {${version[1]}, ${version[2]}, ${version[3]}}};
     context.grants = generated_grants();
     return context;
 }

@@ -65,8 +65,8 @@ std::string date_text(long days)
     return text;
 }
 
-constexpr const char* bench_today = "2024-05-01";
-constexpr long today_days = 19844;  // 2024-05-01
+constexpr const char* kBenchToday = "2024-05-01";
+constexpr long kTodayDays = 19844;  // 2024-05-01
 
 // n memo files, one per day before today, a third titled and a fifth ".md",
 // plus a few files that are not memos. Today's memo is absent, so both
@@ -80,7 +80,7 @@ const std::string& memo_folder(long n)
     fs::path folder = bench_root() / ("memos-" + std::to_string(n));
     fs::create_directories(folder);
     for (long i = 1; i <= n; ++i) {
-        std::string name = date_text(today_days - i);
+        std::string name = date_text(kTodayDays - i);
         if (i % 3 == 0)
             name += "_Plan";
         name += i % 5 == 0 ? ".md" : ".txt";
@@ -125,7 +125,7 @@ void BM_list_files(benchmark::State& state)
 void BM_get_latest_previous_memo(benchmark::State& state)
 {
     AppSettings settings = settings_for(memo_folder(state.range(0)));
-    FixedToday fixed(bench_today);
+    FixedToday fixed(kBenchToday);
     for (auto _ : state) {
         auto memo = get_latest_previous_memo(settings);
         if (!memo.ok() || memo.value().content.empty())
@@ -138,7 +138,7 @@ void BM_get_latest_previous_memo(benchmark::State& state)
 void BM_get_todays_memo(benchmark::State& state)
 {
     AppSettings settings = settings_for(memo_folder(state.range(0)));
-    FixedToday fixed(bench_today);
+    FixedToday fixed(kBenchToday);
     for (auto _ : state) {
         auto memo = get_todays_memo(settings);
         benchmark::DoNotOptimize(memo);
@@ -164,7 +164,7 @@ void BM_save_memo(benchmark::State& state)
     AppSettings settings = settings_for(folder.string());
     std::string text = memo_text(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        auto saved = save_memo("Plan", text, std::string(bench_today), settings);
+        auto saved = save_memo("Plan", text, std::string(kBenchToday), settings);
         if (!saved.ok())
             state.SkipWithError(saved.error_text().c_str());
     }

@@ -6,6 +6,10 @@ namespace mirvane::shell {
 
 namespace {
 
+// Placeholders in a page that are replaced with fresh nonces.
+constexpr std::string_view kScriptNoncePlaceholder = "__MIRVANE_SCRIPT_NONCE__";
+constexpr std::string_view kStyleNoncePlaceholder = "__MIRVANE_STYLE_NONCE__";
+
 struct Directive {
     std::string name;
     std::vector<std::string> sources;

@@ -16,8 +16,8 @@ bool ends_with(std::string_view text, std::string_view tail)
 
 bool is_png(std::span<const std::uint8_t> bytes)
 {
-    static constexpr std::array<std::uint8_t, 8> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    return bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin());
+    static constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return bytes.size() >= kPngSignature.size() && std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin());
 }
 
 // An HTML document begins, after blanks and a byte-order mark, with a doctype,
@@ -33,10 +33,10 @@ bool is_html(std::span<const std::uint8_t> bytes)
     std::string head;
     for (std::size_t j = i; j < bytes.size() && head.size() < 16; ++j)
         head += static_cast<char>(std::tolower(bytes[j]));
-    static constexpr std::array<std::string_view, 17> tags{
+    static constexpr std::array<std::string_view, 17> kHtmlTags{
         "<!doctype html", "<html", "<head", "<script", "<iframe", "<h1", "<div", "<font",
         "<table", "<a", "<style", "<title", "<b", "<body", "<br", "<p", "<!--"};
-    for (std::string_view tag : tags) {
+    for (std::string_view tag : kHtmlTags) {
         if (head.starts_with(tag)) {
             if (tag == "<!--")
                 return true;

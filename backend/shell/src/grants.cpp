@@ -20,6 +20,23 @@ std::string refusal(std::string_view command)
     return json_string("Command " + std::string(command) + " not allowed by ACL");
 }
 
+std::vector<const AllowEntry*> look_up(const Grants& grants, std::string_view command,
+                                       const CallSource& source)
+{
+    std::vector<const AllowEntry*> found;
+    auto it = grants.allow_list.find(command);
+    if (it == grants.allow_list.end())
+        return found;
+    for (const AllowEntry& entry : it->second) {
+        if (entry.origin != source.origin)
+            continue;
+        if (any_match(entry.window_patterns, source.window_label) ||
+            any_match(entry.webview_patterns, source.webview_label))
+            found.push_back(&entry);
+    }
+    return found;
+}
+
 }  // namespace
 
 // "*" matches any run of characters, "?" one character; nothing else is special.
@@ -44,23 +61,6 @@ bool glob_match(std::string_view pattern, std::string_view text)
     while (p < pattern.size() && pattern[p] == '*')
         ++p;
     return p == pattern.size();
-}
-
-std::vector<const AllowEntry*> look_up(const Grants& grants, std::string_view command,
-                                       const CallSource& source)
-{
-    std::vector<const AllowEntry*> found;
-    auto it = grants.allow_list.find(command);
-    if (it == grants.allow_list.end())
-        return found;
-    for (const AllowEntry& entry : it->second) {
-        if (entry.origin != source.origin)
-            continue;
-        if (any_match(entry.window_patterns, source.window_label) ||
-            any_match(entry.webview_patterns, source.webview_label))
-            found.push_back(&entry);
-    }
-    return found;
 }
 
 Verdict check_call(const Grants& grants, std::string_view command, const CallSource& source)

@@ -5,7 +5,7 @@
 namespace mirvane::shell {
 namespace {
 
-const std::string fffd = "\xEF\xBF\xBD";
+const std::string kReplacement = "\xEF\xBF\xBD";
 
 TEST(CallArguments, UnpairedSurrogatesBecomeReplacementsAndTheRestIsKept)
 {
@@ -14,16 +14,16 @@ TEST(CallArguments, UnpairedSurrogatesBecomeReplacementsAndTheRestIsKept)
         std::string value;
     };
     const Case cases[] = {
-        {R"("a\ud800b")", "a" + fffd + "b"},
-        {R"("\udc00")", fffd},
-        {R"("\uD800\uDBFF")", fffd + fffd},                     // two highs
-        {R"("\ude00\ud83d")", fffd + fffd},                     // low before high
-        {R"("\ud83d\ud83d\ude00")", fffd + "\xF0\x9F\x98\x80"},  // a lone high, then a pair
+        {R"("a\ud800b")", "a" + kReplacement + "b"},
+        {R"("\udc00")", kReplacement},
+        {R"("\uD800\uDBFF")", kReplacement + kReplacement},                     // two highs
+        {R"("\ude00\ud83d")", kReplacement + kReplacement},                     // low before high
+        {R"("\ud83d\ud83d\ude00")", kReplacement + "\xF0\x9F\x98\x80"},  // a lone high, then a pair
         {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
         {R"("\u00e9\n\"\/")", "\xC3\xA9\n\"/"},
         // an escaped backslash is no escape of a surrogate
         {R"("\\ud800")", "\\ud800"},
-        {R"("\\\ud800")", "\\" + fffd},
+        {R"("\\\ud800")", "\\" + kReplacement},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -34,8 +34,8 @@ TEST(CallArguments, UnpairedSurrogatesBecomeReplacementsAndTheRestIsKept)
 
     auto call = parse_call_arguments(R"({"title":"\ud800","content":"line\ud800\nnext","settings":{"save_paths":[]}})");
     ASSERT_TRUE(call.has_value());
-    EXPECT_EQ(*call, (nlohmann::json{{"title", fffd},
-                                     {"content", "line" + fffd + "\nnext"},
+    EXPECT_EQ(*call, (nlohmann::json{{"title", kReplacement},
+                                     {"content", "line" + kReplacement + "\nnext"},
                                      {"settings", {{"save_paths", nlohmann::json::array()}}}}));
 }
 

@@ -195,10 +195,10 @@ TEST_F(WindowsMemoStore, LinksAreNoPlainFiles)
         GTEST_SKIP() << "wine lists links without reparse tags";
     write_file(dir / "target.txt", "t");
     ASSERT_TRUE(CreateDirectoryW(wide(dir / "real").c_str(), nullptr));
-    constexpr DWORD unprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
-    if (!CreateSymbolicLinkW(wide(dir / "2024-04-30.md").c_str(), wide(dir / "target.txt").c_str(), unprivileged) ||
+    constexpr DWORD kUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    if (!CreateSymbolicLinkW(wide(dir / "2024-04-30.md").c_str(), wide(dir / "target.txt").c_str(), kUnprivileged) ||
         !CreateSymbolicLinkW(wide(dir / "2024-04-29.txt").c_str(), wide(dir / "real").c_str(),
-                             SYMBOLIC_LINK_FLAG_DIRECTORY | unprivileged))
+                             SYMBOLIC_LINK_FLAG_DIRECTORY | kUnprivileged))
         GTEST_SKIP() << "creating symbolic links needs developer mode here";
     EXPECT_EQ(list_files(settings), std::vector<std::string>{"target.txt"});
     EXPECT_EQ(get_latest_previous_memo(settings).value(), MemoPair{});

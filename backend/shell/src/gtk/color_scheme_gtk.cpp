@@ -1,14 +1,25 @@
 // The desktop's colour-scheme preference, from the XDG Settings portal, put
 // into GTK's settings, where WebKit reads "(prefers-color-scheme)" from.
 
+#include <cstdint>
 #include <optional>
 
-#include "color_scheme.h"
 #include "gtk_shell.h"
 
 namespace mirvane::shell::platform {
 
 namespace {
+
+// The portal's "color-scheme": 1 prefers dark, 2 prefers light, 0 (or no
+// answer) states no preference.
+std::optional<bool> prefers_dark(std::optional<std::uint32_t> color_scheme)
+{
+    if (color_scheme == 1u)
+        return true;
+    if (color_scheme == 2u)
+        return false;
+    return std::nullopt;
+}
 
 // The portal answers a variant, older versions a variant inside a variant.
 std::optional<std::uint32_t> portal_color_scheme()

@@ -59,14 +59,14 @@ Result<std::optional<std::string>> optional_text_argument(std::string_view comma
 
 Result<AppSettings> settings_argument(std::string_view command, const Payload& payload)
 {
-    constexpr std::string_view key = "settings";
-    MIRVANE_TRY(found, lookup(command, payload, key));
+    constexpr std::string_view kKey = "settings";
+    MIRVANE_TRY(found, lookup(command, payload, kKey));
     const nlohmann::json* value = found.value();
     if (!value)
-        return invalid_args(key, command, missing_key(command, key));
+        return invalid_args(kKey, command, missing_key(command, kKey));
     auto decoded = app_settings_from_value(*value);
     if (!decoded)
-        return invalid_args(key, command, decoded.error_text());
+        return invalid_args(kKey, command, decoded.error_text());
     return std::move(decoded).value();
 }
 

@@ -14,7 +14,7 @@ struct Expectation {
     std::string_view text;
 };
 
-constexpr Expectation expectations[] = {
+constexpr Expectation kExpectations[] = {
     {Expected::String, "a string"},
     {Expected::Sequence, "a sequence"},
     {Expected::U64, "u64"},
@@ -76,7 +76,7 @@ std::string float_text(double value)
 // Debug form of a string: quoted, with quotes, backslashes and controls escaped.
 std::string quoted(const std::string& text)
 {
-    static constexpr char hex[] = "0123456789abcdef";
+    static constexpr char kHex[] = "0123456789abcdef";
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
@@ -90,8 +90,8 @@ std::string quoted(const std::string& text)
             if (c < 0x20 || c == 0x7F) {
                 out.append("\\u{");
                 if (c >= 0x10)
-                    out.push_back(hex[c >> 4]);
-                out.push_back(hex[c & 0xF]);
+                    out.push_back(kHex[c >> 4]);
+                out.push_back(kHex[c & 0xF]);
                 out.push_back('}');
             } else {
                 out.push_back(static_cast<char>(c));
@@ -102,17 +102,17 @@ std::string quoted(const std::string& text)
     return out;
 }
 
-}  // namespace
-
 std::string_view expectation_text(Expected expected)
 {
-    for (const auto& entry : expectations) {
+    for (const auto& entry : kExpectations) {
         if (entry.kind == expected)
             return entry.text;
     }
     return {};
 }
 
+// "unit value", "boolean `true`", "integer `5`", "floating point `1.5`",
+// "string \"x\"", "sequence", "map".
 std::string describe_value(const nlohmann::json& value)
 {
     using Kind = nlohmann::json::value_t;
@@ -130,6 +130,8 @@ std::string describe_value(const nlohmann::json& value)
     }
     return "map";
 }
+
+}  // namespace
 
 std::string invalid_type(const nlohmann::json& found, Expected expected)
 {

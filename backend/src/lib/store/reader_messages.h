@@ -20,12 +20,6 @@ enum class Expected {
     AppSettingsStruct,
 };
 
-std::string_view expectation_text(Expected expected);
-
-// "unit value", "boolean `true`", "integer `5`", "floating point `1.5`",
-// "string \"x\"", "sequence", "map".
-std::string describe_value(const nlohmann::json& value);
-
 std::string invalid_type(const nlohmann::json& found, Expected expected);
 std::string invalid_integer_value(std::int64_t found, Expected expected);
 std::string invalid_integer_value(std::uint64_t found, Expected expected);

@@ -2,7 +2,6 @@
 
 // Everything the shell builds the program from, fixed at build time.
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,7 +17,6 @@ struct WindowConfig {
     std::string title;
     double width = 800;
     double height = 600;
-    bool create = true;
     bool resizable = true;
     bool decorations = true;
     bool visible = true;
@@ -26,24 +24,9 @@ struct WindowConfig {
 
 struct AppConfig {
     std::string product_name;
-    std::string version;
     std::string identifier;
     std::vector<WindowConfig> windows;
     std::string csp;
-    std::string frontend_dist;
-    std::string dev_url;
-    std::vector<std::string> bundle_icons;
-};
-
-struct SemVer {
-    unsigned major = 0;
-    unsigned minor = 0;
-    unsigned patch = 0;
-};
-
-struct PackageInfo {
-    std::string name;
-    SemVer version;
 };
 
 struct WindowIcon {
@@ -56,7 +39,6 @@ struct AppContext {
     AppConfig config;
     EmbeddedFrontend frontend;
     WindowIcon icon;
-    PackageInfo package;
     Grants grants;
 };
 

@@ -12,10 +12,6 @@
 
 namespace mirvane::shell {
 
-// Placeholders in a page that the shell replaces with fresh nonces.
-inline constexpr std::string_view kScriptNoncePlaceholder = "__MIRVANE_SCRIPT_NONCE__";
-inline constexpr std::string_view kStyleNoncePlaceholder = "__MIRVANE_STYLE_NONCE__";
-
 struct PolicyAnswer {
     std::string page_text;  // the page with its nonce placeholders replaced
     std::string header;
@@ -23,6 +19,8 @@ struct PolicyAnswer {
 
 using NonceSource = std::function<std::uint64_t()>;
 
+// The configured policy with the page's digests, and a fresh nonce for each
+// "__MIRVANE_SCRIPT_NONCE__" and "__MIRVANE_STYLE_NONCE__" in the page.
 PolicyAnswer compose_policy(std::string_view configured_policy, std::string page_text,
                             const std::vector<CspDigest>& digests, const NonceSource& next_nonce);
 

@@ -51,9 +51,6 @@ struct Verdict {
 
 bool glob_match(std::string_view pattern, std::string_view text);
 
-std::vector<const AllowEntry*> look_up(const Grants& grants, std::string_view command,
-                                       const CallSource& source);
-
 Verdict check_call(const Grants& grants, std::string_view command, const CallSource& source);
 
 }  // namespace mirvane::shell

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "utf8.h"
 #include "os_error_posix.h"
 #include "platform.h"
+#include "utf8.h"
 
 namespace mirvane::platform {
 
@@ -32,8 +32,8 @@ Result<DirWalk> DirWalk::open(const std::string& folder)
 {
     if (folder.empty())
         return os_error(ENOENT);
-    if (folder.find('\0') != std::string::npos)
-        return error(nul_in_path_text);
+    if (has_nul(folder))
+        return error(kNulInPathText);
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return os_error(errno);

@@ -50,8 +50,8 @@ Result<DirWalk> DirWalk::open(const std::string& folder)
 {
     if (folder.empty())
         return os_error(ERROR_PATH_NOT_FOUND);
-    if (folder.find('\0') != std::string::npos)
-        return error(nul_in_path_text);
+    if (has_nul(folder))
+        return error(kNulInPathText);
     std::wstring pattern = win32_path(join_path(folder, "*"));
     auto state = std::make_unique<State>();
     // The basic level leaves out the short 8.3 names, which are never used.

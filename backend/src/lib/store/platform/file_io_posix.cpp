@@ -7,15 +7,13 @@
 #include <cstdint>
 #include <string>
 
-#include "utf8.h"
 #include "os_error_posix.h"
 #include "platform.h"
+#include "utf8.h"
 
 namespace mirvane::platform {
 
 namespace {
-
-bool has_nul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
 // Closes the descriptor when the scope ends, unless it was closed on purpose.
 class Descriptor {
@@ -46,11 +44,11 @@ private:
 
 Result<void> write_all(int fd, std::string_view bytes)
 {
-    constexpr std::size_t chunk = std::size_t{1} << 30;
+    constexpr std::size_t kChunk = std::size_t{1} << 30;
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        ssize_t written = ::write(fd, data, left < chunk ? left : chunk);
+        ssize_t written = ::write(fd, data, left < kChunk ? left : kChunk);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -67,7 +65,7 @@ Result<void> write_all(int fd, std::string_view bytes)
 // Descriptors of memo and settings files never become a terminal of the
 // process, and opening a pipe or device that slipped past the checks below
 // returns at once instead of waiting for the other end.
-constexpr int open_flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
 // The folder, opened once, so that every later call names an entry of this
 // very folder, whatever happens to its path meanwhile.
@@ -114,7 +112,7 @@ Result<void> look_up(const Folder& folder, const std::string& name, Entry& entry
         return {};
     entry.link = true;
     if (!may_follow(folder, entry.st))
-        return error(foreign_link_text);
+        return error(kForeignLinkText);
     if (::fstatat(folder.fd.get(), name.c_str(), &entry.st, 0) != 0) {
         if (errno != ENOENT)
             return os_error(errno);
@@ -131,7 +129,7 @@ Result<void> require_regular(const struct stat& st)
         return {};
     if (S_ISDIR(st.st_mode))
         return os_error(EISDIR);
-    return error(odd_file_text);
+    return error(kOddFileText);
 }
 
 // Checked again on the open file: the entry may have been swapped meanwhile.
@@ -148,7 +146,7 @@ Result<void> require_regular(const Descriptor& fd, struct stat& st)
 Result<void> write_in_place(const Folder& folder, const std::string& name, const Entry& entry,
                             std::string_view bytes)
 {
-    int flags = O_WRONLY | open_flags;
+    int flags = O_WRONLY | kOpenFlags;
     if (!entry.link)
         flags |= O_NOFOLLOW;
     if (!entry.exists)
@@ -179,9 +177,9 @@ bool replaceable(const struct stat& st) { return st.st_nlink == 1 && st.st_uid =
 // Gives the descriptor, or -errno.
 int create_temporary(const Folder& folder, std::string_view name, mode_t mode, std::string& temporary)
 {
-    constexpr unsigned attempts = 8;
+    constexpr unsigned kAttempts = 8;
     int code = EEXIST;
-    for (unsigned attempt = 0; attempt < attempts; ++attempt) {
+    for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
         temporary = temporary_name_for(name, attempt);
         for (int tries = 0; tries < 2; ++tries) {
             int fd = ::openat(folder.fd.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -315,7 +313,7 @@ Result<std::string> read_text_file(const std::string& folder_path, std::string_v
 {
     std::string name(name_text);
     if (has_nul(folder_path) || has_nul(name))
-        return error(nul_in_path_text);
+        return error(kNulInPathText);
     Folder folder;
     MIRVANE_TRY(opened, open_folder(folder_path, folder));
     Entry entry;
@@ -323,7 +321,7 @@ Result<std::string> read_text_file(const std::string& folder_path, std::string_v
     if (!entry.exists)
         return os_error(ENOENT);
     MIRVANE_TRY(regular_entry, require_regular(entry.st));
-    Descriptor fd(::openat(folder.fd.get(), name.c_str(), O_RDONLY | open_flags | (entry.link ? 0 : O_NOFOLLOW)));
+    Descriptor fd(::openat(folder.fd.get(), name.c_str(), O_RDONLY | kOpenFlags | (entry.link ? 0 : O_NOFOLLOW)));
     if (!fd.valid())
         return os_error(errno);
     struct stat st;
@@ -356,7 +354,7 @@ Result<void> replace_file(const std::string& folder_path, std::string_view name_
 {
     std::string name(name_text);
     if (has_nul(folder_path) || has_nul(name))
-        return error(nul_in_path_text);
+        return error(kNulInPathText);
     Folder folder;
     MIRVANE_TRY(opened, open_folder(folder_path, folder));
     Entry entry;
@@ -376,7 +374,7 @@ Result<void> replace_file(const std::string& folder_path, std::string_view name_
 Result<void> create_folders(const std::string& path)
 {
     if (has_nul(path))
-        return error(nul_in_path_text);
+        return error(kNulInPathText);
     auto is_folder = [](const std::string& p) {
         struct stat st;
         return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

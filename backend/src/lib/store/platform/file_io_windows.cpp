@@ -3,18 +3,16 @@
 #include <cstdint>
 #include <string>
 
-#include "utf8.h"
 #include "entry_kind_windows.h"
 #include "os_error_windows.h"
 #include "platform.h"
 #include "utf16_windows.h"
+#include "utf8.h"
 #include "win32_path_windows.h"
 
 namespace mirvane::platform {
 
 namespace {
-
-bool has_nul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
@@ -46,23 +44,23 @@ private:
     HANDLE m_handle;
 };
 
-constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // Opens for attributes only, links followed; folders open too.
 HANDLE open_for_attributes(const std::wstring& path)
 {
-    return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, share_all, nullptr, OPEN_EXISTING,
+    return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 Result<void> write_all(HANDLE file, std::string_view bytes)
 {
-    constexpr std::size_t chunk = std::size_t{1} << 30;
+    constexpr std::size_t kChunk = std::size_t{1} << 30;
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
         DWORD written = 0;
-        DWORD wanted = static_cast<DWORD>(left < chunk ? left : chunk);
+        DWORD wanted = static_cast<DWORD>(left < kChunk ? left : kChunk);
         if (!WriteFile(file, data, wanted, &written, nullptr))
             return os_error(GetLastError());
         if (written == 0)
@@ -96,7 +94,7 @@ bool is_link(const std::wstring& path, DWORD attributes)
 {
     if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return false;
-    Handle entry(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, share_all, nullptr, OPEN_EXISTING,
+    Handle entry(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                              FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     FILE_ATTRIBUTE_TAG_INFO tag{};
     if (!entry.valid() || !GetFileInformationByHandleEx(entry.get(), FileAttributeTagInfo, &tag, sizeof tag))
@@ -116,9 +114,9 @@ bool name_is_taken(DWORD code, const std::wstring& path)
 Result<void> create_temporary(const std::string& folder, std::string_view name, DWORD attributes, Handle& file,
                               std::wstring& temporary)
 {
-    constexpr unsigned attempts = 8;
+    constexpr unsigned kAttempts = 8;
     DWORD code = ERROR_FILE_EXISTS;
-    for (unsigned attempt = 0; attempt < attempts; ++attempt) {
+    for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
         temporary = win32_path(join_path(folder, temporary_name_for(name, attempt)));
         for (int tries = 0; tries < 2; ++tries) {
             file.reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
@@ -233,13 +231,13 @@ Result<std::string> read_text_file(const std::string& folder, std::string_view n
 {
     std::string path = join_path(folder, name);
     if (has_nul(path))
-        return error(nul_in_path_text);
-    Handle file(CreateFileW(win32_path(path).c_str(), GENERIC_READ, share_all, nullptr, OPEN_EXISTING,
+        return error(kNulInPathText);
+    Handle file(CreateFileW(win32_path(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
         return os_error(GetLastError());
     if (GetFileType(file.get()) != FILE_TYPE_DISK)
-        return error(odd_file_text);
+        return error(kOddFileText);
 
     std::string bytes;
     LARGE_INTEGER size{};
@@ -248,13 +246,13 @@ Result<std::string> read_text_file(const std::string& folder, std::string_view n
         expected = static_cast<std::size_t>(size.QuadPart);
     bytes.resize(expected + 1);  // one spare byte shows the end without another read
     std::size_t filled = 0;
-    constexpr std::size_t chunk = std::size_t{1} << 30;
+    constexpr std::size_t kChunk = std::size_t{1} << 30;
     for (;;) {
         if (filled == bytes.size())
             bytes.resize(bytes.size() * 2 + 4096);
         std::size_t room = bytes.size() - filled;
         DWORD got = 0;
-        if (!ReadFile(file.get(), bytes.data() + filled, static_cast<DWORD>(room < chunk ? room : chunk), &got,
+        if (!ReadFile(file.get(), bytes.data() + filled, static_cast<DWORD>(room < kChunk ? room : kChunk), &got,
                       nullptr))
             return os_error(GetLastError());
         if (got == 0)
@@ -271,7 +269,7 @@ Result<void> replace_file(const std::string& folder, std::string_view name, std:
 {
     std::string path = join_path(folder, name);
     if (has_nul(path))
-        return error(nul_in_path_text);
+        return error(kNulInPathText);
 
     const std::wstring target = win32_path(path);
     DWORD attributes = GetFileAttributesW(target.c_str());
@@ -288,14 +286,14 @@ Result<void> replace_file(const std::string& folder, std::string_view name, std:
 
     // Opening for writing is the rest of the access check (the file's
     // security), made before anything is written. It follows links.
-    Handle existing(CreateFileW(target.c_str(), GENERIC_WRITE, share_all, nullptr, OPEN_EXISTING,
+    Handle existing(CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     bool link = is_link(target, attributes);
     if (!existing.valid()) {
         DWORD code = GetLastError();
         if (link && (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)) {
             // A link whose target is missing: the target is created, as a plain write would.
-            existing.reset(CreateFileW(target.c_str(), GENERIC_WRITE, share_all, nullptr, OPEN_ALWAYS,
+            existing.reset(CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
             if (!existing.valid())
                 return os_error(GetLastError());
@@ -304,7 +302,7 @@ Result<void> replace_file(const std::string& folder, std::string_view name, std:
         return os_error(code);
     }
     if (GetFileType(existing.get()) != FILE_TYPE_DISK)
-        return error(odd_file_text);
+        return error(kOddFileText);
     // Through a link, or into a file of several names, only in place: never
     // by a new file beside the link's target or instead of one of the names.
     BY_HANDLE_FILE_INFORMATION information;
@@ -319,7 +317,7 @@ Result<void> replace_file(const std::string& folder, std::string_view name, std:
 Result<void> create_folders(const std::string& path)
 {
     if (has_nul(path))
-        return error(nul_in_path_text);
+        return error(kNulInPathText);
     if (path.empty())
         return {};
     std::wstring wide = win32_path(path);

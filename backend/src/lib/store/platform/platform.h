@@ -49,9 +49,13 @@ std::string join_path(std::string_view folder, std::string_view name);
 bool path_exists(const std::string& path);
 
 // Refusals that have no system message of their own.
-inline constexpr const char* odd_file_text = "not a regular file (a pipe, socket or device)";
-inline constexpr const char* foreign_link_text =
+inline constexpr const char* kOddFileText = "not a regular file (a pipe, socket or device)";
+inline constexpr const char* kForeignLinkText =
     "not following a symbolic link that another user owns in a folder that others can write";
+// A path with a NUL would silently name another file in the system's interface.
+inline constexpr const char* kNulInPathText = "file name contained an unexpected NUL byte";
+
+inline bool has_nul(std::string_view path) { return path.find('\0') != std::string_view::npos; }
 
 // When the entry was last written, links followed, in the platform's own
 // ticks (for comparing only); nothing when its attributes cannot be read.

@@ -21,9 +21,9 @@ std::uint64_t fnv1a(std::string_view text)
 
 void append_hex(std::string& out, std::uint64_t value)
 {
-    static constexpr char hex[] = "0123456789abcdef";
+    static constexpr char kHex[] = "0123456789abcdef";
     for (int shift = 60; shift >= 0; shift -= 4)
-        out.push_back(hex[(value >> shift) & 0xF]);
+        out.push_back(kHex[(value >> shift) & 0xF]);
 }
 
 }  // namespace

@@ -8,13 +8,13 @@ namespace mirvane::platform {
 
 namespace {
 // FOLDERID_RoamingAppData, spelt out so that no GUID library is needed.
-constexpr GUID roaming_app_data = {0x3EB685DB, 0x65F9, 0x4CF6, {0xA0, 0x3A, 0xE3, 0xEF, 0x65, 0x72, 0x9F, 0x3D}};
+constexpr GUID kRoamingAppData = {0x3EB685DB, 0x65F9, 0x4CF6, {0xA0, 0x3A, 0xE3, 0xEF, 0x65, 0x72, 0x9F, 0x3D}};
 }  // namespace
 
 Result<std::string> settings_folder(std::string_view identifier)
 {
     wchar_t* roaming = nullptr;
-    HRESULT found = SHGetKnownFolderPath(roaming_app_data, KF_FLAG_DEFAULT, nullptr, &roaming);
+    HRESULT found = SHGetKnownFolderPath(kRoamingAppData, KF_FLAG_DEFAULT, nullptr, &roaming);
     std::string base;
     if (SUCCEEDED(found) && roaming)
         base = wtf8_from_utf16(roaming);

@@ -8,7 +8,7 @@ namespace {
 
 static_assert(sizeof(wchar_t) == 2, "Windows names are UTF-16");
 
-constexpr char32_t replacement = 0xFFFD;
+constexpr char32_t kReplacement = 0xFFFD;
 
 bool is_high(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool is_low(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
@@ -68,7 +68,7 @@ std::string utf8_from_utf16_lossy(std::wstring_view units)
 {
     std::string out;
     out.reserve(units.size());
-    each_code_point(units, [&](char32_t c) { append_code_point(out, is_high(c) || is_low(c) ? replacement : c); });
+    each_code_point(units, [&](char32_t c) { append_code_point(out, is_high(c) || is_low(c) ? kReplacement : c); });
     return out;
 }
 
@@ -112,7 +112,7 @@ std::wstring utf16_from_wtf8(std::string_view bytes)
             else if (lead == 0xF4)
                 high = 0x8F;
         } else {
-            out.push_back(static_cast<wchar_t>(replacement));
+            out.push_back(static_cast<wchar_t>(kReplacement));
             ++i;
             continue;
         }
@@ -128,7 +128,7 @@ std::wstring utf16_from_wtf8(std::string_view bytes)
             c = (c << 6) | (b & 0x3F);
         }
         // A maximal invalid subpart becomes one U+FFFD, as in the UTF-8 decoder.
-        append_unit(out, complete ? c : replacement);
+        append_unit(out, complete ? c : kReplacement);
         i = k;
     }
     return out;

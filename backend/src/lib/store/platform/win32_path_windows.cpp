@@ -9,8 +9,8 @@ namespace mirvane::platform {
 std::wstring win32_path(std::string_view path)
 {
     std::wstring wide = utf16_from_wtf8(path);
-    constexpr std::size_t limit = MAX_PATH - 12;  // what CreateDirectoryW takes
-    if (wide.size() < limit || wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\"))
+    constexpr std::size_t kLimit = MAX_PATH - 12;  // what CreateDirectoryW takes
+    if (wide.size() < kLimit || wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\"))
         return wide;
     // The "\\?\" form is taken literally: separators, "." and ".." must be
     // resolved first, as the system does for short paths.
