@@ -115,14 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_reached = {};
     auto answers = std::make_shared<fuzz::Answers>();
     Dispatcher dispatcher(context, services, handler);
-    dispatcher.dispatch(name, std::move(*parsed), source, std::make_unique<fuzz::RecordingChannel>(answers));
+    dispatcher.dispatch(name, std::move(*parsed), source, fuzz::recorder(answers));
 
     MIRVANE_FUZZ_CHECK(answers->count == 1, name);
-    json answer = fuzz::must_parse(answers->json_text);
-    MIRVANE_FUZZ_CHECK(answers->resolved || answer.is_string(), answers->json_text);
+    json answer = fuzz::must_parse(answers->json_text());
+    MIRVANE_FUZZ_CHECK(answers->resolved || answer.is_string(), answers->json_text());
     switch (verdict.route) {
     case Route::Refused:
-        MIRVANE_FUZZ_CHECK(!answers->resolved && answers->json_text == verdict.rejection, answers->json_text);
+        MIRVANE_FUZZ_CHECK(!answers->resolved && answers->json_text() == verdict.rejection, answers->json_text());
         MIRVANE_FUZZ_CHECK(g_reached.services == 0 && g_reached.handler == 0, name);
         break;
     case Route::Router:

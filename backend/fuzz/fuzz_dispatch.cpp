@@ -236,16 +236,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {
             fuzz::WriteWatch watch;
             known = dispatch_command(CommandCall{name, std::move(payload), AppHandle{"com.mirvane.app"},
-                                                 std::make_unique<fuzz::RecordingChannel>(answers)});
+                                                 fuzz::recorder(answers)});
         }
         MIRVANE_FUZZ_CHECK(answers->count == (known ? 1 : 0), name);
         if (!known)
             continue;
-        json answer = fuzz::must_parse(answers->json_text);
+        json answer = fuzz::must_parse(answers->json_text());
         if (answers->resolved)
-            check_shape(name, answer, answers->json_text);
+            check_shape(name, answer, answers->json_text());
         else
-            MIRVANE_FUZZ_CHECK(answer.is_string(), answers->json_text);
+            MIRVANE_FUZZ_CHECK(answer.is_string(), answers->json_text());
     }
     check_outside_files();
     return 0;

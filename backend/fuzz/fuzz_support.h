@@ -1,20 +1,21 @@
 #pragma once
 
 // Shared pieces of the fuzz targets: a failed check aborts with a message
-// (libFuzzer then keeps the input), and a channel that records the answers.
+// (libFuzzer then keeps the input); the answers are recorded as in the tests.
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
-#include "command_call.h"
+#include "recording_channel.h"
 
 namespace mirvane::fuzz {
+
+using test::Answers;
+using test::recorder;
 
 [[noreturn]] inline void fail(const char* check, std::string_view detail = {})
 {
@@ -41,28 +42,6 @@ inline std::string_view take_line(std::string_view& text)
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     return line;
 }
-
-struct Answers {
-    int count = 0;
-    bool resolved = false;
-    std::string json_text;
-};
-
-class RecordingChannel final : public AnswerChannel {
-public:
-    explicit RecordingChannel(std::shared_ptr<Answers> answers) : m_answers(std::move(answers)) {}
-    void resolve(std::string json_text) override { record(true, std::move(json_text)); }
-    void reject(std::string json_text) override { record(false, std::move(json_text)); }
-
-private:
-    void record(bool resolved, std::string json_text)
-    {
-        ++m_answers->count;
-        m_answers->resolved = resolved;
-        m_answers->json_text = std::move(json_text);
-    }
-    std::shared_ptr<Answers> m_answers;
-};
 
 // The value of a JSON text that must be exactly one valid JSON text.
 inline nlohmann::json must_parse(const std::string& json_text)

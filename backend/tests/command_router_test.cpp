@@ -22,19 +22,17 @@ protected:
     FixedToday fixed{"2024-05-01"};
     json settings = {{"save_paths", {dir.str()}}};
 
-    static void expect_resolved(const test::Answered& a, const std::string& json_text)
+    static void expect_resolved(const test::Routed& a, const std::string& json_text)
     {
         EXPECT_TRUE(a.known);
-        EXPECT_EQ(a.answers, 1);
-        EXPECT_TRUE(a.resolved) << a.json_text;
-        EXPECT_EQ(a.json_text, json_text);
+        EXPECT_EQ(a.answers.count, 1);
+        EXPECT_EQ(a.answers.resolved, json_text) << a.answers.json_text();
     }
-    static void expect_rejected(const test::Answered& a, const std::string& text)
+    static void expect_rejected(const test::Routed& a, const std::string& text)
     {
         EXPECT_TRUE(a.known);
-        EXPECT_EQ(a.answers, 1);
-        EXPECT_FALSE(a.resolved) << a.json_text;
-        EXPECT_EQ(a.json_text, json(text).dump());
+        EXPECT_EQ(a.answers.count, 1);
+        EXPECT_EQ(a.answers.rejected, json(text).dump()) << a.answers.json_text();
     }
 };
 
@@ -45,7 +43,7 @@ TEST_F(Router, UnknownNamesAreNotAnswered)
         SCOPED_TRACE(name);
         auto a = call(name, json::object());
         EXPECT_FALSE(a.known);
-        EXPECT_EQ(a.answers, 0);
+        EXPECT_EQ(a.answers.count, 0);
     }
 }
 
@@ -154,9 +152,9 @@ TEST_F(Router, FailedArgumentWritesNothing)
     json broken = settings;
     broken["font_size"] = nullptr;
     auto a = call("save_memo", json{{"title", ""}, {"content", "x"}, {"settings", broken}});
-    EXPECT_FALSE(a.resolved);
+    EXPECT_TRUE(a.answers.rejected);
     a = call("save_settings", json{{"settings", broken}});
-    EXPECT_FALSE(a.resolved);
+    EXPECT_TRUE(a.answers.rejected);
     EXPECT_TRUE(test::folder_names(dir.path()).empty());
     EXPECT_FALSE(test::fs::exists(config.path() / "com.mirvane.app"));
 }

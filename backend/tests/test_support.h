@@ -1,67 +1,24 @@
 #pragma once
 
-// Shared helpers of the store and router tests: a real temporary folder,
-// file helpers, and a recording answer channel for the router.
+// Shared helpers of the store and router tests: settings for a folder, an
+// environment variable for one scope, and a call of the router.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app_settings.h"
 #include "command_call.h"
+#include "recording_channel.h"
 #include "result.h"
+#include "temp_dir.h"
 
 namespace mirvane::test {
-
-namespace fs = std::filesystem;
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::random_device random;
-        for (;;) {
-            m_path = fs::temp_directory_path() / ("mirvane-test-" + std::to_string(random()));
-            if (fs::create_directory(m_path))
-                break;
-        }
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    const fs::path& path() const { return m_path; }
-    std::string str() const { return m_path.string(); }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    fs::path m_path;
-};
-
-inline void write_file(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << path;
-}
-
-inline std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 inline std::vector<std::string> folder_names(const fs::path& folder)
 {
@@ -106,41 +63,18 @@ private:
     std::optional<std::string> m_old;
 };
 
-// What the router answered on one call.
-struct Answered {
+// What the router did with one call: whether it knew the name, and its answers.
+struct Routed {
     bool known = false;
-    int answers = 0;
-    bool resolved = false;
-    std::string json_text;
+    Answers answers;
 };
 
-class RecordingChannel : public AnswerChannel {
-public:
-    explicit RecordingChannel(Answered& out) : m_out(out) {}
-    void resolve(std::string json_text) override
-    {
-        ++m_out.answers;
-        m_out.resolved = true;
-        m_out.json_text = std::move(json_text);
-    }
-    void reject(std::string json_text) override
-    {
-        ++m_out.answers;
-        m_out.resolved = false;
-        m_out.json_text = std::move(json_text);
-    }
-
-private:
-    Answered& m_out;
-};
-
-inline Answered call(const std::string& name, Payload payload, std::string identifier = "com.mirvane.app")
+inline Routed call(const std::string& name, Payload payload, std::string identifier = "com.mirvane.app")
 {
-    Answered out;
-    CommandCall c{name, std::move(payload), AppHandle{std::move(identifier)},
-                  std::make_unique<RecordingChannel>(out)};
-    out.known = dispatch_command(std::move(c));
-    return out;
+    auto answers = std::make_shared<Answers>();
+    bool known = dispatch_command(CommandCall{name, std::move(payload), AppHandle{std::move(identifier)},
+                                              recorder(answers)});
+    return {known, *answers};
 }
 
 template <typename T>

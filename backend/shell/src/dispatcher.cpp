@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "invalid_args.h"
 #include "json_text.h"
 #include "mirvane/shell/grants.h"
 
@@ -69,8 +70,7 @@ void Dispatcher::dispatch(std::string name, Payload payload, const CallSource& s
         return;
     }
     if (!std::holds_alternative<nlohmann::json>(payload)) {
-        answer->reject(rejection_text("invalid args for command " + name +
-                                      ": the IPC call used a bytes payload"));
+        answer->reject(rejection_text(invalid_args_text(name, "the IPC call used a bytes payload")));
         return;
     }
     const GlobalScope* scope = nullptr;

@@ -7,9 +7,9 @@
 namespace mirvane::shell {
 namespace {
 
-std::shared_ptr<test::Answer> answer_for(const char* path)
+std::shared_ptr<test::Answers> answer_for(const char* path)
 {
-    auto answer = std::make_shared<test::Answer>();
+    auto answer = std::make_shared<test::Answers>();
     auto channel = test::recorder(answer);
     answer_chosen_path(*channel, path);
     return answer;

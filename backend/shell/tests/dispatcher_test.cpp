@@ -8,7 +8,7 @@
 namespace mirvane::shell {
 namespace {
 
-using test::Answer;
+using test::Answers;
 
 class DispatcherTest : public ::testing::Test {
 protected:
@@ -32,10 +32,10 @@ protected:
         };
     }
 
-    std::shared_ptr<Answer> send(std::string name, Payload payload = nlohmann::json::object(),
+    std::shared_ptr<Answers> send(std::string name, Payload payload = nlohmann::json::object(),
                                  CallSource source = {"main", "main", Origin::Local})
     {
-        auto answer = std::make_shared<Answer>();
+        auto answer = std::make_shared<Answers>();
         Dispatcher dispatcher(m_context, m_services, m_handler);
         dispatcher.dispatch(std::move(name), std::move(payload), source, test::recorder(answer));
         EXPECT_EQ(answer->count, 1);

@@ -14,7 +14,7 @@ namespace {
 
 using test::failed_with_os_error;
 using test::TempDir;
-using test::wide;
+using test::native_path;
 
 TEST(WindowsPaths, JoinAndParent)
 {
@@ -54,15 +54,15 @@ TEST(WindowsPaths, LongPathsTakeTheExtendedForm)
     const std::vector<Case> cases = {
         {"C:\\memo\\a.txt", L"C:\\memo\\a.txt"},
         {"C:/memo/./a.txt", L"C:/memo/./a.txt"},  // short: the system resolves it
-        {"C:\\" + a + "\\" + b, L"\\\\?\\C:\\" + test::wide(a).native() + L"\\" + test::wide(b).native()},
-        {"C:/" + a + "/./x/../" + b, L"\\\\?\\C:\\" + test::wide(a).native() + L"\\" + test::wide(b).native()},
+        {"C:\\" + a + "\\" + b, L"\\\\?\\C:\\" + test::native_path(a).native() + L"\\" + test::native_path(b).native()},
+        {"C:/" + a + "/./x/../" + b, L"\\\\?\\C:\\" + test::native_path(a).native() + L"\\" + test::native_path(b).native()},
         {"\\\\server\\share\\" + a + "\\" + b,
-         L"\\\\?\\UNC\\server\\share\\" + test::wide(a).native() + L"\\" + test::wide(b).native()},
-        {"\\\\?\\C:\\" + a + "\\" + b, L"\\\\?\\C:\\" + test::wide(a).native() + L"\\" + test::wide(b).native()},
+         L"\\\\?\\UNC\\server\\share\\" + test::native_path(a).native() + L"\\" + test::native_path(b).native()},
+        {"\\\\?\\C:\\" + a + "\\" + b, L"\\\\?\\C:\\" + test::native_path(a).native() + L"\\" + test::native_path(b).native()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.substr(0, 20));
-        EXPECT_TRUE(win32_path(c.path) == c.win32) << test::narrow(win32_path(c.path));
+        EXPECT_TRUE(win32_path(c.path) == c.win32) << test::utf8_path(win32_path(c.path));
     }
 }
 
@@ -86,7 +86,7 @@ TEST(WindowsFiles, ReadsBytesUnchanged)
 TEST(WindowsFiles, ReadFailures)
 {
     TempDir dir;
-    CreateDirectoryW(wide(dir / "sub.txt").c_str(), nullptr);
+    CreateDirectoryW(native_path(dir / "sub.txt").c_str(), nullptr);
     test::write_file(dir / "bad.txt", "ok\x80");
     EXPECT_TRUE(failed_with_os_error(read_text_file(dir.str(), "missing.txt"), ERROR_FILE_NOT_FOUND));
     EXPECT_TRUE(failed_with_os_error(read_text_file(dir / "gone", "a.txt"), ERROR_PATH_NOT_FOUND));
@@ -121,7 +121,7 @@ TEST(WindowsReplace, CreatesThenReplacesAndLeavesNoTemporaryFile)
 
     std::vector<std::string> names;
     for (const auto& entry : test::fs::directory_iterator(dir.path()))
-        names.push_back(test::narrow(entry.path().filename()));
+        names.push_back(test::utf8_path(entry.path().filename()));
     EXPECT_EQ(names, std::vector<std::string>{"2024-05-01.txt"});
 }
 
@@ -140,7 +140,7 @@ TEST(WindowsReplace, ReusesALeftoverTemporaryFile)
     const std::string target = dir / "a.txt";
     const std::string leftover = temporary_path_for(target);
     test::write_file(leftover, "half of an older sa");
-    SetFileAttributesW(wide(leftover).c_str(), FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesW(native_path(leftover).c_str(), FILE_ATTRIBUTE_HIDDEN);
     ASSERT_TRUE(replace_file(dir.str(), "a.txt", "new").ok());
     EXPECT_EQ(test::read_file(target), "new");
     EXPECT_FALSE(test::exists(leftover));
@@ -160,11 +160,11 @@ TEST(WindowsReplace, EntriesOnTheTemporaryNameAreRemovedNeverWrittenThrough)
     };
     const std::vector<Case> cases = {
         {"a hard link to a file outside",
-         [&] { ASSERT_TRUE(CreateHardLinkW(wide(temporary).c_str(), wide(victim).c_str(), nullptr)); }, false},
-        {"an empty folder", [&] { ASSERT_TRUE(CreateDirectoryW(wide(temporary).c_str(), nullptr)); }, false},
+         [&] { ASSERT_TRUE(CreateHardLinkW(native_path(temporary).c_str(), native_path(victim).c_str(), nullptr)); }, false},
+        {"an empty folder", [&] { ASSERT_TRUE(CreateDirectoryW(native_path(temporary).c_str(), nullptr)); }, false},
         {"a folder that holds a file",
          [&] {
-             ASSERT_TRUE(CreateDirectoryW(wide(temporary).c_str(), nullptr));
+             ASSERT_TRUE(CreateDirectoryW(native_path(temporary).c_str(), nullptr));
              test::write_file(temporary + "\\inside", "kept");
          },
          true},
@@ -181,11 +181,11 @@ TEST(WindowsReplace, EntriesOnTheTemporaryNameAreRemovedNeverWrittenThrough)
         EXPECT_EQ(test::exists(temporary), c.left);
         std::size_t entries = 0;
         for (const auto& entry : test::fs::directory_iterator(dir.path()))
-            entries += entry.path() != test::wide(temporary);
+            entries += entry.path() != test::native_path(temporary);
         EXPECT_EQ(entries, 1u) << "a temporary file was left";
         std::error_code ignored;
-        test::fs::remove_all(wide(temporary), ignored);
-        test::fs::remove(wide(victim), ignored);
+        test::fs::remove_all(native_path(temporary), ignored);
+        test::fs::remove(native_path(victim), ignored);
     }
 }
 
@@ -194,10 +194,10 @@ TEST(WindowsReplace, HiddenFileStaysHidden)
     TempDir dir;
     const std::string target = dir / "hidden.txt";
     test::write_file(target, "old");
-    ASSERT_TRUE(SetFileAttributesW(wide(target).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(SetFileAttributesW(native_path(target).c_str(), FILE_ATTRIBUTE_HIDDEN));
     ASSERT_TRUE(replace_file(dir.str(), "hidden.txt", "new").ok());
     EXPECT_EQ(test::read_file(target), "new");
-    EXPECT_TRUE(GetFileAttributesW(wide(target).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_TRUE(GetFileAttributesW(native_path(target).c_str()) & FILE_ATTRIBUTE_HIDDEN);
 }
 
 TEST(WindowsReplace, Failures)
@@ -206,21 +206,21 @@ TEST(WindowsReplace, Failures)
     EXPECT_TRUE(failed_with_os_error(replace_file(dir / "gone", "a.txt", "x"), ERROR_PATH_NOT_FOUND));
 
     // A folder where the file should be: refused, and the folder stays.
-    CreateDirectoryW(wide(dir / "settings.json").c_str(), nullptr);
+    CreateDirectoryW(native_path(dir / "settings.json").c_str(), nullptr);
     EXPECT_TRUE(failed_with_os_error(replace_file(dir.str(), "settings.json", "x"), ERROR_ACCESS_DENIED));
-    EXPECT_TRUE(GetFileAttributesW(wide(dir / "settings.json").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_TRUE(GetFileAttributesW(native_path(dir / "settings.json").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
 
     // A read-only file is left as it was.
     const std::string locked = dir / "locked.txt";
     test::write_file(locked, "old");
-    ASSERT_TRUE(SetFileAttributesW(wide(locked).c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(SetFileAttributesW(native_path(locked).c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_TRUE(failed_with_os_error(replace_file(dir.str(), "locked.txt", "new"), ERROR_ACCESS_DENIED));
     EXPECT_EQ(test::read_file(locked), "old");
-    SetFileAttributesW(wide(locked).c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW(native_path(locked).c_str(), FILE_ATTRIBUTE_NORMAL);
 
     std::vector<std::string> names;
     for (const auto& entry : test::fs::directory_iterator(dir.path()))
-        names.push_back(test::narrow(entry.path().filename()));
+        names.push_back(test::utf8_path(entry.path().filename()));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"locked.txt", "settings.json"})) << "a temporary file was left";
 }
@@ -229,13 +229,13 @@ TEST(WindowsFolders, CreatesEveryMissingFolder)
 {
     TempDir dir;
     ASSERT_TRUE(create_folders(dir / "a\\b\\c").ok());
-    EXPECT_TRUE(GetFileAttributesW(wide(dir / "a\\b\\c").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_TRUE(GetFileAttributesW(native_path(dir / "a\\b\\c").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_TRUE(create_folders(dir / "a\\b\\c").ok()) << "an existing folder is no failure";
 
     // Past MAX_PATH too.
     const std::string deep = dir / (std::string(120, 'a') + "\\" + std::string(120, 'b') + "\\" + std::string(120, 'c'));
     ASSERT_TRUE(create_folders(deep).ok());
-    EXPECT_TRUE(GetFileAttributesW((L"\\\\?\\" + wide(deep).native()).c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_TRUE(GetFileAttributesW((L"\\\\?\\" + native_path(deep).native()).c_str()) & FILE_ATTRIBUTE_DIRECTORY);
 
     test::write_file(dir / "file", "x");
     EXPECT_TRUE(failed_with_os_error(create_folders(dir / "file"), ERROR_ALREADY_EXISTS));

@@ -11,7 +11,7 @@ namespace mirvane {
 namespace {
 
 using test::TempDir;
-using test::wide;
+using test::native_path;
 using test::write_file;
 
 class WindowsMemoStore : public ::testing::Test {
@@ -27,9 +27,9 @@ TEST_F(WindowsMemoStore, ListsPlainFilesByTheirUtf16Names)
     write_file(dir / "\xE6\x97\xA5\xE8\xA8\x98.md", "diary");               // 日記
     write_file(dir / "2024-04-30.txt", "older");
     write_file(dir / "hidden.txt", "h");
-    ASSERT_TRUE(SetFileAttributesW(wide(dir / "hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(SetFileAttributesW(native_path(dir / "hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
     write_file(dir / "A.TXT", "");
-    ASSERT_TRUE(CreateDirectoryW(wide(dir / "notes.txt").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(native_path(dir / "notes.txt").c_str(), nullptr));
 
     EXPECT_EQ(list_files(settings),
               (std::vector<std::string>{"\xE6\x97\xA5\xE8\xA8\x98.md", "hidden.txt", "2024-05-01_\xE8\xA8\x88\xE7\x94\xBB.txt",
@@ -53,7 +53,7 @@ TEST_F(WindowsMemoStore, TodaysAndEarlierMemosAreReadThroughTheirNativeNames)
     write_file(dir / "2024-04-30_\xE6\x97\xA5\xE8\xA8\x98.md", "earlier");
     write_file(dir / "2024-04-29.txt", "oldest");
     // The greatest earlier name, but a folder: no candidate.
-    ASSERT_TRUE(CreateDirectoryW(wide(dir / "2024-04-30_\xE7\x84\xA1.txt").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(native_path(dir / "2024-04-30_\xE7\x84\xA1.txt").c_str(), nullptr));
 
     auto todays = get_todays_memo(settings);
     ASSERT_TRUE(todays.ok()) << todays.error_text();
@@ -66,7 +66,7 @@ TEST_F(WindowsMemoStore, TodaysAndEarlierMemosAreReadThroughTheirNativeNames)
 
 TEST_F(WindowsMemoStore, TodaysNameOnAFolderIsTheReadFailure)
 {
-    ASSERT_TRUE(CreateDirectoryW(wide(dir / "2024-05-01.txt").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(native_path(dir / "2024-05-01.txt").c_str(), nullptr));
     EXPECT_TRUE(test::failed_with_os_error(get_todays_memo(settings), ERROR_ACCESS_DENIED));
 }
 
@@ -101,7 +101,7 @@ TEST_F(WindowsMemoStore, ColonAndSeparatorsInOtherPartsAreRefused)
     AppSettings stream = settings;
     stream.extension = ".txt:s";
     EXPECT_FALSE(save_memo("t", "x", std::nullopt, stream).ok());
-    EXPECT_EQ(test::fs::file_size(wide(dir / "a.txt")), 1u);
+    EXPECT_EQ(test::fs::file_size(native_path(dir / "a.txt")), 1u);
 }
 
 TEST_F(WindowsMemoStore, NamesWindowsDoesNotAcceptFailTheWrite)
@@ -126,7 +126,7 @@ TEST_F(WindowsMemoStore, FolderAndNamePastMaxPathSaveAndLoad)
     std::string folder = dir.str();
     for (char part : {'a', 'b', 'c'}) {
         folder += "\\" + std::string(100, part);
-        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + wide(folder).native()).c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + native_path(folder).native()).c_str(), nullptr));
     }
     AppSettings deep = test::settings_for(folder);
     const std::string title(40, 't');
@@ -194,10 +194,10 @@ TEST_F(WindowsMemoStore, LinksAreNoPlainFiles)
     if (test::running_under_wine())
         GTEST_SKIP() << "wine lists links without reparse tags";
     write_file(dir / "target.txt", "t");
-    ASSERT_TRUE(CreateDirectoryW(wide(dir / "real").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(native_path(dir / "real").c_str(), nullptr));
     constexpr DWORD kUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
-    if (!CreateSymbolicLinkW(wide(dir / "2024-04-30.md").c_str(), wide(dir / "target.txt").c_str(), kUnprivileged) ||
-        !CreateSymbolicLinkW(wide(dir / "2024-04-29.txt").c_str(), wide(dir / "real").c_str(),
+    if (!CreateSymbolicLinkW(native_path(dir / "2024-04-30.md").c_str(), native_path(dir / "target.txt").c_str(), kUnprivileged) ||
+        !CreateSymbolicLinkW(native_path(dir / "2024-04-29.txt").c_str(), native_path(dir / "real").c_str(),
                              SYMBOLIC_LINK_FLAG_DIRECTORY | kUnprivileged))
         GTEST_SKIP() << "creating symbolic links needs developer mode here";
     EXPECT_EQ(list_files(settings), std::vector<std::string>{"target.txt"});
@@ -206,7 +206,7 @@ TEST_F(WindowsMemoStore, LinksAreNoPlainFiles)
     // Saving through a link writes its target and keeps the link.
     ASSERT_TRUE(save_memo("", "through", std::string("2024-04-30"), test::settings_for(dir.str(), ".md")).ok());
     EXPECT_EQ(test::read_file(dir / "target.txt"), "through");
-    EXPECT_TRUE(GetFileAttributesW(wide(dir / "2024-04-30.md").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_TRUE(GetFileAttributesW(native_path(dir / "2024-04-30.md").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace mirvane {
 namespace {
 
 using test::failed_with_os_error;
-using test::wide;
+using test::native_path;
 
 // The roaming folder is the user's own and not redirectable, so each test
 // takes an identifier of its own below it and removes that folder again.
@@ -31,7 +31,7 @@ protected:
     void TearDown() override
     {
         std::error_code ignored;
-        test::fs::remove_all(wide(folder), ignored);
+        test::fs::remove_all(native_path(folder), ignored);
     }
 };
 
@@ -64,7 +64,7 @@ TEST_F(WindowsSettings, FirstStartThenSaveThenLoad)
 
 TEST_F(WindowsSettings, UnreadableFilesAreErrorsAndUndecodableOnesDefaults)
 {
-    ASSERT_TRUE(CreateDirectoryW(wide(folder).c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(native_path(folder).c_str(), nullptr));
     test::write_file(file, "{\"language\":\"en\"}\r\n");
     AppSettings english = default_settings();
     english.language = "en";
@@ -81,7 +81,7 @@ TEST_F(WindowsSettings, UnreadableFilesAreErrorsAndUndecodableOnesDefaults)
 
 TEST_F(WindowsSettings, FolderNamedLikeTheFileFailsBothWays)
 {
-    ASSERT_TRUE(test::fs::create_directories(wide(file)));
+    ASSERT_TRUE(test::fs::create_directories(native_path(file)));
     EXPECT_TRUE(failed_with_os_error(get_settings(identifier), ERROR_ACCESS_DENIED));
     EXPECT_TRUE(failed_with_os_error(save_settings(identifier, default_settings()), ERROR_ACCESS_DENIED));
 }

@@ -1,5 +1,6 @@
 #include "command_arguments.h"
 
+#include "invalid_args.h"
 #include "reader_messages.h"
 #include "settings_decoding.h"
 
@@ -9,8 +10,7 @@ namespace {
 
 Error invalid_args(std::string_view key, std::string_view command, std::string_view inner)
 {
-    return error("invalid args `" + std::string(key) + "` for command `" + std::string(command) +
-                 "`: " + std::string(inner));
+    return error(invalid_args_text(key, command, inner));
 }
 
 std::string missing_key(std::string_view command, std::string_view key)
