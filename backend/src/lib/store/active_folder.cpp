@@ -20,4 +20,15 @@ std::optional<std::string> active_folder_for_files(const AppSettings& settings)
     return folder;
 }
 
+std::optional<FolderWalk> walk_active_folder(const AppSettings& settings)
+{
+    auto folder = active_folder(settings);
+    if (!folder)
+        return std::nullopt;
+    auto walk = platform::DirWalk::open(*folder);
+    if (!walk)
+        return std::nullopt;
+    return FolderWalk{std::move(*folder), std::move(walk).value()};
+}
+
 }  // namespace mirvane

@@ -2,20 +2,16 @@
 
 #include "active_folder.h"
 #include "memo_names.h"
-#include "platform/platform.h"
 
 namespace mirvane {
 
 std::vector<std::string> list_files(const AppSettings& settings)
 {
-    auto folder = active_folder(settings);
-    if (!folder)
-        return {};
-    auto walk = platform::DirWalk::open(*folder);
-    if (!walk)
+    auto active = walk_active_folder(settings);
+    if (!active)
         return {};
     NewestFirstNames names;
-    while (const auto* entry = walk.value().next()) {
+    while (const auto* entry = active->walk.next()) {
         if (entry->plain_file && is_memo_name(entry->name))
             names.add(entry->name);
     }

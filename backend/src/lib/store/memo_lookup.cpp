@@ -34,13 +34,11 @@ Result<MemoPair> read_memo(const std::string& folder, std::string_view native_na
 
 Result<MemoPair> get_todays_memo(const AppSettings& settings)
 {
-    auto folder = active_folder(settings);
-    if (!folder)
+    auto active = walk_active_folder(settings);
+    if (!active)
         return MemoPair{};
+    const std::string& folder = active->folder;
     const std::string date = today();
-    auto walk = platform::DirWalk::open(*folder);
-    if (!walk)
-        return MemoPair{};
     const std::string& extension = settings.extension;
     // A change of title writes a new file, so the newest of today's files holds
     // the latest text; the walk's order only breaks ties. Folders and links
@@ -50,13 +48,13 @@ Result<MemoPair> get_todays_memo(const AppSettings& settings)
     std::string best_title;
     std::optional<std::int64_t> best_time;
     bool found = false;
-    while (const auto* entry = walk.value().next()) {
+    while (const auto* entry = active->walk.next()) {
         std::string_view name = entry->name;
         if (!name.starts_with(date) || !name.ends_with(extension))
             continue;
-        if (!entry->plain_file && platform::is_odd_file(*folder, entry->native_name))
+        if (!entry->plain_file && platform::is_odd_file(folder, entry->native_name))
             continue;
-        auto time = platform::modified_time(*folder, entry->native_name);
+        auto time = platform::modified_time(folder, entry->native_name);
         if (found && !(time && (!best_time || *time > *best_time)))
             continue;
         // The name may be shorter than date plus extension when they overlap.
@@ -68,25 +66,22 @@ Result<MemoPair> get_todays_memo(const AppSettings& settings)
     }
     if (!found)
         return MemoPair{};
-    return read_memo(*folder, best_native, std::move(best_title));
+    return read_memo(folder, best_native, std::move(best_title));
 }
 
 Result<MemoPair> get_latest_previous_memo(const AppSettings& settings)
 {
-    auto folder = active_folder(settings);
-    if (!folder)
+    auto active = walk_active_folder(settings);
+    if (!active)
         return MemoPair{};
     const std::string date = today();
-    auto walk = platform::DirWalk::open(*folder);
-    if (!walk)
-        return MemoPair{};
 
     // Only the greatest name matters; keeping the first of equal names is
     // what a stable descending sort would give.
     std::string best_name;
     std::string best_native;
     bool found = false;
-    while (const auto* entry = walk.value().next()) {
+    while (const auto* entry = active->walk.next()) {
         if (!entry->plain_file)
             continue;
         std::string_view name = entry->name;
@@ -106,7 +101,7 @@ Result<MemoPair> get_latest_previous_memo(const AppSettings& settings)
     std::string_view title = name.substr(10, name.size() - 10 - ext.size());
     if (title.starts_with('_'))
         title.remove_prefix(1);
-    return read_memo(*folder, best_native, std::string(title));
+    return read_memo(active->folder, best_native, std::string(title));
 }
 
 }  // namespace mirvane

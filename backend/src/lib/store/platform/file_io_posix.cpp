@@ -121,6 +121,15 @@ Result<void> look_up(const Folder& folder, const std::string& name, Entry& entry
     return {};
 }
 
+// The folder, and what the name leads to in it.
+Result<void> open_entry(const std::string& folder_path, const std::string& name, Folder& folder, Entry& entry)
+{
+    if (has_nul(folder_path) || has_nul(name))
+        return error(kNulInPathText);
+    MIRVANE_TRY(opened, open_folder(folder_path, folder));
+    return look_up(folder, name, entry);
+}
+
 // Only regular files are read or written. A folder fails as the system
 // would fail it; a pipe, socket or device is refused before it is opened.
 Result<void> require_regular(const struct stat& st)
@@ -312,12 +321,9 @@ bool is_odd_file(const std::string& folder, std::string_view name)
 Result<std::string> read_text_file(const std::string& folder_path, std::string_view name_text)
 {
     std::string name(name_text);
-    if (has_nul(folder_path) || has_nul(name))
-        return error(kNulInPathText);
     Folder folder;
-    MIRVANE_TRY(opened, open_folder(folder_path, folder));
     Entry entry;
-    MIRVANE_TRY(found, look_up(folder, name, entry));
+    MIRVANE_TRY(found, open_entry(folder_path, name, folder, entry));
     if (!entry.exists)
         return os_error(ENOENT);
     MIRVANE_TRY(regular_entry, require_regular(entry.st));
@@ -353,12 +359,9 @@ Result<std::string> read_text_file(const std::string& folder_path, std::string_v
 Result<void> replace_file(const std::string& folder_path, std::string_view name_text, std::string_view bytes)
 {
     std::string name(name_text);
-    if (has_nul(folder_path) || has_nul(name))
-        return error(kNulInPathText);
     Folder folder;
-    MIRVANE_TRY(opened, open_folder(folder_path, folder));
     Entry entry;
-    MIRVANE_TRY(found, look_up(folder, name, entry));
+    MIRVANE_TRY(found, open_entry(folder_path, name, folder, entry));
     if (entry.exists) {
         MIRVANE_TRY(regular, require_regular(entry.st));
         // The access rules decide, as for a plain write: a rename would
