@@ -11,10 +11,10 @@
 #include "fuzz_support.h"
 #include "generated.h"
 #include "json_text.h"
-#include "mirvane/shell/builder.h"
 #include "mirvane/shell/call_arguments.h"
 #include "mirvane/shell/dispatcher.h"
 #include "mirvane/shell/grants.h"
+#include "mirvane/shell/service.h"
 
 using namespace mirvane;
 using namespace mirvane::shell;

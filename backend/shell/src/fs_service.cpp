@@ -1,5 +1,5 @@
-#include "mirvane/shell/services.h"
 #include "mirvane/shell/dispatcher.h"
+#include "mirvane/shell/services.h"
 
 namespace mirvane::shell {
 

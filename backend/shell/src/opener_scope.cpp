@@ -1,5 +1,4 @@
-#include "mirvane/shell/grants.h"
-#include "mirvane/shell/services.h"
+#include "mirvane/shell/opener_scope.h"
 
 namespace mirvane::shell {
 

@@ -1,5 +1,5 @@
+#include "mirvane/shell/opener_scope.h"
 #include "mirvane/shell/services.h"
-#include "mirvane/shell/grants.h"
 #include "page_scripts.h"
 #include "platform.h"
 #include "service_args.h"

@@ -1,4 +1,4 @@
-#include "mirvane/shell/builder.h"
+#include "mirvane/shell/service.h"
 
 namespace mirvane::shell {
 

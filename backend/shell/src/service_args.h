@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "invalid_args.h"
-#include "mirvane/shell/builder.h"
 #include "mirvane/shell/dispatcher.h"
+#include "mirvane/shell/service.h"
 
 namespace mirvane::shell {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mirvane/shell/services.h"
+#include "mirvane/shell/opener_scope.h"
 #include "test_support.h"
 
 namespace mirvane::shell {

@@ -2,14 +2,21 @@
 
 // Routes one checked call of the page to a service or to the command handler.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "command_call.h"
-#include "mirvane/shell/builder.h"
+#include "mirvane/shell/app_context.h"
+#include "mirvane/shell/grants.h"
+#include "mirvane/shell/service.h"
 
 namespace mirvane::shell {
+
+// The application's own commands: gives false, answering nothing, for a name
+// it does not know.
+using CommandHandler = std::function<bool(CommandCall)>;
 
 class Dispatcher {
 public:
