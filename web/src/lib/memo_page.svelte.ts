@@ -1,6 +1,7 @@
 import { tick } from 'svelte';
 import type { Bridge } from './bridge';
-import { tabEdit, wrapEdit, type Edit } from './editing';
+import type { Edit } from './editing';
+import { selectEdit, selectionWrapEdit, syncMirrorScroll, tabKeyEdit } from './editor_dom';
 import { appendFolder, clampActiveIndex, folderTextToPaths } from './folder_text';
 import { lineEndsOf, shownText, storedText, type LineEnds } from './line_ends';
 import { buildMemoName, freeTitle, memoExtension, nameParts, parseMemoName } from './memo_name';
@@ -63,6 +64,9 @@ interface SaveSnapshot {
 // written: the file holds the memo; kept: the file was left as another program
 // wrote it (its text is shown when the editor had no change of its own).
 export type SaveOutcome = 'written' | 'kept' | 'noFolder' | 'failed';
+
+// A step's value, or the failure it ended in, which has been reported.
+type Attempt<T> = { ok: true; value: T } | { ok: false; error: unknown };
 
 export interface Notice {
   text: string;
@@ -128,6 +132,17 @@ export class MemoPage {
     this.hooks.logError(error);
   }
 
+  // Runs one step of a routine and reports its failure, so that the routine
+  // decides only what else a failure undoes or shows.
+  private async attempt<T>(step: () => Promise<T>): Promise<Attempt<T>> {
+    try {
+      return { ok: true, value: await step() };
+    } catch (error) {
+      this.fail(error);
+      return { ok: false, error };
+    }
+  }
+
   // Text in the editor that its file does not hold; with no folder, only
   // text that is not blank counts.
   get holdsUnsavedText(): boolean {
@@ -150,7 +165,7 @@ export class MemoPage {
   // Start-up and reloading
 
   async start(): Promise<void> {
-    try {
+    const started = await this.attempt(async () => {
       this.settings = await this.bridge.getSettings();
       const older = this.settings.save_path;
       if (
@@ -162,10 +177,8 @@ export class MemoPage {
         this.settings.save_path = null;
         await this.bridge.saveSettings(this.snapshot());
       }
-    } catch (error) {
-      this.fail(error);
-      return;
-    }
+    });
+    if (!started.ok) return;
     await this.loadToday();
   }
 
@@ -175,7 +188,7 @@ export class MemoPage {
     this.title = '';
     this.text = '';
     this.memoDate = today;
-    try {
+    const loaded = await this.attempt(async () => {
       const settings = this.snapshot();
       const [title, content] = await this.bridge.getTodaysMemo(settings);
       record.known.set(
@@ -192,9 +205,9 @@ export class MemoPage {
           this.show(record, previous);
         }
       }
-    } catch (error) {
-      this.fail(error);
-      if (this.record === record) this.openError = errorText(error);
+    });
+    if (!loaded.ok) {
+      if (this.record === record) this.openError = errorText(loaded.error);
       return;
     }
     await this.refreshFileList();
@@ -208,23 +221,19 @@ export class MemoPage {
 
   async refreshAll(): Promise<void> {
     if (!(await this.leave())) return;
-    try {
+    const read = await this.attempt(async () => {
       this.settings = await this.bridge.getSettings();
-    } catch (error) {
-      this.fail(error);
-      return;
-    }
+    });
+    if (!read.ok) return;
     await this.loadToday();
   }
 
   async refreshFileList(): Promise<void> {
     const settings = this.snapshot();
-    try {
+    await this.attempt(async () => {
       this.fileList = await this.bridge.listFiles(settings);
       this.listedFolder = activeFolder(settings);
-    } catch (error) {
-      this.fail(error);
-    }
+    });
   }
 
   // Saving
@@ -264,12 +273,8 @@ export class MemoPage {
   // agrees.
   private async leave(): Promise<boolean> {
     if (await this.flush()) return true;
-    try {
-      return await this.bridge.confirm(this.texts.leaveUnsaved);
-    } catch (error) {
-      this.fail(error);
-      return false;
-    }
+    const answer = await this.attempt(() => this.bridge.confirm(this.texts.leaveUnsaved));
+    return answer.ok && answer.value;
   }
 
   // The window asks before it closes: the question to put to the user, or
@@ -311,14 +316,12 @@ export class MemoPage {
 
   private async write(snapshot: SaveSnapshot): Promise<SaveOutcome> {
     const current = () => this.record === snapshot.record;
-    let outcome: SaveOutcome;
-    try {
-      outcome = await this.sendSave(snapshot);
-    } catch (error) {
-      this.fail(error);
-      if (current()) this.saveError = errorText(error);
+    const sent = await this.attempt(() => this.sendSave(snapshot));
+    if (!sent.ok) {
+      if (current()) this.saveError = errorText(sent.error);
       return 'failed';
     }
+    const outcome = sent.value;
     if (current() && outcome !== 'noFolder') {
       this.savedChange = Math.max(this.savedChange, snapshot.change);
       this.saveError = null;
@@ -385,14 +388,12 @@ export class MemoPage {
   async loadMemoFile(fileName: string): Promise<void> {
     if (!(await this.leave())) return;
     const settings = this.snapshot();
-    let content: string;
-    try {
-      content = await this.bridge.loadFile(fileName, settings);
-    } catch (error) {
-      this.fail(error);
-      this.openError = errorText(error);
+    const read = await this.attempt(() => this.bridge.loadFile(fileName, settings));
+    if (!read.ok) {
+      this.openError = errorText(read.error);
       return;
     }
+    const content = read.value;
     const record = this.beginMemo();
     const opened = parseMemoName(fileName);
     this.show(record, content);
@@ -405,25 +406,19 @@ export class MemoPage {
 
   async copyPreviousMemo(): Promise<void> {
     if (!isBlank(this.text)) {
-      let yes: boolean;
-      try {
-        yes = await this.bridge.confirm(copyQuestion(this.settings.language));
-      } catch (error) {
-        this.fail(error);
-        return;
-      }
-      if (!yes) return;
+      const answer = await this.attempt(() =>
+        this.bridge.confirm(copyQuestion(this.settings.language)),
+      );
+      if (!answer.ok || !answer.value) return;
     }
-    try {
+    await this.attempt(async () => {
       const [title, content] = await this.bridge.getLatestPreviousMemo(this.snapshot());
       if (content !== '') {
         this.title = title;
         this.show(this.record, content);
         this.scheduleSave();
       }
-    } catch (error) {
-      this.fail(error);
-    }
+    });
   }
 
   // Sidebar
@@ -435,13 +430,11 @@ export class MemoPage {
     this.cancelPendingSave();
     const previous = this.settings.active_path_index;
     this.settings.active_path_index = position;
-    try {
-      await this.bridge.saveSettings(this.snapshot());
-    } catch (error) {
+    const saved = await this.attempt(() => this.bridge.saveSettings(this.snapshot()));
+    if (!saved.ok) {
       // The editor still holds a memo of the previous folder; pointing back there
       // keeps its next save out of the new one.
       this.settings.active_path_index = previous;
-      this.fail(error);
       return;
     }
     await this.loadToday();
@@ -455,13 +448,9 @@ export class MemoPage {
   }
 
   async browseAndAddFolder(): Promise<void> {
-    let chosen: unknown;
-    try {
-      chosen = await this.bridge.pickFolder();
-    } catch (error) {
-      this.fail(error);
-      return;
-    }
+    const picked = await this.attempt(() => this.bridge.pickFolder());
+    if (!picked.ok) return;
+    const chosen: unknown = picked.value;
     if (typeof chosen === 'string' && chosen !== '') {
       this.folderText = appendFolder(this.folderText, chosen);
     }
@@ -476,10 +465,8 @@ export class MemoPage {
       this.settings.active_path_index,
       paths.length,
     );
-    try {
-      await this.bridge.saveSettings(this.snapshot());
-    } catch (error) {
-      this.fail(error);
+    const saved = await this.attempt(() => this.bridge.saveSettings(this.snapshot()));
+    if (!saved.ok) {
       this.dialogOpen = false;
       return;
     }
@@ -496,42 +483,23 @@ export class MemoPage {
   // Editor
 
   syncMirrorScroll(): void {
-    if (this.editor && this.mirror) {
-      this.mirror.scrollTop = this.editor.scrollTop;
-      this.mirror.scrollLeft = this.editor.scrollLeft;
-    }
+    syncMirrorScroll(this.editor, this.mirror);
   }
 
   private async applyEdit(edit: Edit, focus: boolean): Promise<void> {
     this.text = edit.text;
     await this.hooks.afterRender();
-    const editor = this.editor;
-    if (editor) {
-      if (focus) editor.focus();
-      editor.setSelectionRange(edit.selectionStart, edit.selectionEnd);
-    }
+    selectEdit(this.editor, edit, focus);
     this.scheduleSave();
   }
 
   async insertTab(event: KeyboardEvent): Promise<void> {
-    if (event.key !== 'Tab') return;
-    event.preventDefault();
-    const editor = this.editor;
-    if (!editor) return;
-    await this.applyEdit(tabEdit(this.text, editor.selectionStart, editor.selectionEnd), false);
+    const edit = tabKeyEdit(event, this.editor, this.text);
+    if (edit) await this.applyEdit(edit, false);
   }
 
   async wrapSelection(prefix: string, suffix: string, placeholder: string): Promise<void> {
-    const editor = this.editor;
-    if (!editor) return;
-    const edit = wrapEdit(
-      this.text,
-      editor.selectionStart,
-      editor.selectionEnd,
-      prefix,
-      suffix,
-      placeholder,
-    );
-    await this.applyEdit(edit, true);
+    const edit = selectionWrapEdit(this.editor, this.text, prefix, suffix, placeholder);
+    if (edit) await this.applyEdit(edit, true);
   }
 }
