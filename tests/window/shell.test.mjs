@@ -6,20 +6,10 @@ import { after, before, describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { Session, isAlive, localToday, runProgram } from './harness.mjs';
 
-const DEFAULTS = {
-  save_paths: [],
-  active_path_index: 0,
-  extension: '.txt',
-  font_family: 'MS Gothic',
-  font_size: 16,
-  show_invisible_chars: true,
-  theme: 'system',
-  language: 'ja',
-  invisible_color_light: '#9ca3af',
-  invisible_color_dark: '#6b7280',
-  invisible_opacity: '0.3',
-  auto_copy_mode: 'auto',
-};
+// The program's defaults are the ones the page starts with.
+const DEFAULTS = JSON.parse(
+  readFileSync(new URL('../../web/src/lib/default_settings.json', import.meta.url), 'utf8'),
+);
 
 const rejection = async (session, body) => {
   try {

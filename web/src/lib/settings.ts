@@ -1,3 +1,5 @@
+import defaults from './default_settings.json';
+
 // The settings record as the backend stores it; field order is the JSON key order.
 export interface AppSettings {
   save_path: string | null;
@@ -15,22 +17,9 @@ export interface AppSettings {
   auto_copy_mode: string;
 }
 
+// The backend's defaults; the real-window tests read the same file.
 export function defaultSettings(): AppSettings {
-  return {
-    save_path: null,
-    save_paths: [],
-    active_path_index: 0,
-    extension: '.txt',
-    font_family: 'MS Gothic',
-    font_size: 16,
-    show_invisible_chars: true,
-    theme: 'system',
-    language: 'ja',
-    invisible_color_light: '#9ca3af',
-    invisible_color_dark: '#6b7280',
-    invisible_opacity: '0.3',
-    auto_copy_mode: 'auto',
-  };
+  return { ...defaults, save_paths: [...defaults.save_paths] };
 }
 
 // The folder the memo commands work in, by the backend's own rule.
