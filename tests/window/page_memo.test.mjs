@@ -13,6 +13,7 @@ import {
   clickButton,
   editorValue,
   pressOk,
+  previewRoot,
   skip,
   visibleWindows,
   waitForFile,
@@ -145,10 +146,10 @@ describe('the memo page in the window', { skip }, () => {
       assert.equal(tooltips.length, 8);
       assert.equal(tooltips[1], 'Bold (太字)');
       await clickButton(session, 'Preview');
-      await session.waitFor(`return document.querySelector('.prose h1') !== null`);
+      await session.waitFor(`return ${previewRoot()}?.querySelector('.prose h1') != null`);
       await sleep(300);
       const preview = await session.execute(
-        `return { html: document.querySelector('.prose').innerHTML, ran: window.ranScript === true || window.ranHandler === true }`,
+        `return { html: ${previewRoot()}.querySelector('.prose').innerHTML, ran: window.ranScript === true || window.ranHandler === true }`,
       );
       assert.equal(preview.ran, false);
       assert.doesNotMatch(preview.html, /<script|onerror/);
@@ -161,7 +162,7 @@ describe('the memo page in the window', { skip }, () => {
       );
       await session.execute(`document.querySelector('button[title="Bold (太字)"]').click()`);
       await session.waitFor(
-        `return document.querySelector('.prose strong')?.textContent === 'plain'`,
+        `return ${previewRoot()}?.querySelector('.prose strong')?.textContent === 'plain'`,
       );
       assert.ok((await editorValue(session)).endsWith('**plain**'));
     });
@@ -189,7 +190,7 @@ describe('the memo page in the window', { skip }, () => {
       const settings = () => ({ theme, extension: '.md' });
       await withPage({ folders, settings }, async ({ session }) => {
         await clickButton(session, 'Preview');
-        await session.waitFor(`return document.querySelector('.prose h1') !== null`);
+        await session.waitFor(`return ${previewRoot()}?.querySelector('.prose h1') != null`);
         await sleep(400); // colour transitions
         const look = await session.execute(
           `return { dark: document.documentElement.classList.contains('dark'),

@@ -67,6 +67,10 @@ export async function withPage(setup, body) {
   }
 }
 
+// An expression for page scripts: the shadow root that holds the rendered memo,
+// null while the preview is hidden, as in `${previewRoot()}?.querySelector('h1')`.
+export const previewRoot = () => `(document.getElementById('preview_content')?.shadowRoot ?? null)`;
+
 export const editorValue = (session) =>
   session.execute(`return document.querySelector('main textarea').value`);
 

@@ -1,7 +1,7 @@
-import DOMPurify from 'dompurify';
 import { marked } from 'marked';
 
-// GitHub-flavoured, no line breaks: marked's defaults; DOMPurify with its defaults.
-export function renderMarkdown(text: string): string {
-  return DOMPurify.sanitize(marked.parse(text, { async: false }));
+// GitHub-flavoured, no line breaks: marked's defaults. The HTML is not yet
+// sanitised: that needs a document, which the render worker has not.
+export function markdownHtml(text: string): string {
+  return marked.parse(text, { async: false });
 }

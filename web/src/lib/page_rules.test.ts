@@ -17,9 +17,9 @@ describe('texts', () => {
     expect(textsFor(language).files).toBe(files);
   });
 
-  it('has the same keys in both tables: the 32 of the page and the 6 about saving', () => {
+  it('has the same keys in both tables: the 32 of the page, the 6 about saving and the preview', () => {
     expect(Object.keys(TEXTS.en)).toEqual(Object.keys(TEXTS.ja));
-    expect(Object.keys(TEXTS.en)).toHaveLength(38);
+    expect(Object.keys(TEXTS.en)).toHaveLength(39);
   });
 
   it('fills placeholders and leaves unknown ones and replacement patterns alone', () => {

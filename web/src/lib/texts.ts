@@ -39,6 +39,7 @@ export const TEXTS = {
     keptBothNotice: '{name} was changed by another program; your text was saved as {saved}.',
     leaveUnsaved: 'Changes to this memo could not be saved. Leave it and lose them?',
     closeUnsaved: 'Changes to the memo could not be saved. Close the window and lose them?',
+    previewUnavailable: 'The preview is not available for this memo.',
   },
   ja: {
     files: 'ファイル',
@@ -80,6 +81,7 @@ export const TEXTS = {
       '{name} は他のプログラムで変更されていました。入力した内容は {saved} に保存しました。',
     leaveUnsaved: 'このメモの変更を保存できませんでした。変更を破棄してメモを離れますか？',
     closeUnsaved: 'メモの変更を保存できませんでした。変更を破棄してウィンドウを閉じますか？',
+    previewUnavailable: 'このメモのプレビューは表示できません。',
   },
 } as const;
 

@@ -1,0 +1,149 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { markdownHtml } from './markdown';
+import {
+  PreviewRender,
+  type PreviewContent,
+  type RenderReply,
+  type RenderRequest,
+  type RenderWorker,
+} from './preview_render';
+
+// Stands in for the render worker: keeps the requests, answers when told to.
+class FakeWorker implements RenderWorker {
+  onmessage: ((event: MessageEvent<RenderReply>) => void) | null = null;
+  requests: RenderRequest[] = [];
+  terminated = false;
+  postMessage(request: RenderRequest) {
+    this.requests.push(request);
+  }
+  terminate() {
+    this.terminated = true;
+  }
+  // Answers a request with what the real worker would make of its text.
+  answer(index = this.requests.length - 1, html?: string) {
+    const { id, text } = this.requests[index];
+    this.onmessage?.({ data: { id, html: html ?? markdownHtml(text) } } as MessageEvent);
+  }
+}
+
+function setup(deadline = 1000) {
+  const workers: FakeWorker[] = [];
+  const shown: PreviewContent[] = [];
+  const render = new PreviewRender({
+    startWorker: () => {
+      const worker = new FakeWorker();
+      workers.push(worker);
+      return worker;
+    },
+    show: (content) => shown.push(content),
+    deadlineMs: () => deadline,
+  });
+  return { render, workers, shown };
+}
+
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
+
+describe('preview rendering', () => {
+  it('renders GitHub-flavoured Markdown and shows it sanitised', () => {
+    const { render, workers, shown } = setup();
+    render.update(
+      '# T\n\n| a | b |\n| :--: | ---: |\n| 1 | 2 |\n\n~~gone~~ one\ntwo <u>x</u>\n\n' +
+        '<script>window.ran = 1</script>\n\n<img src="x" onerror="alert(1)">',
+    );
+    workers[0].answer();
+    expect(shown).toHaveLength(1);
+    const html = (shown[0] as { html: string }).html;
+    expect(html).toContain('<h1>T</h1>');
+    expect(html).toContain('<th align="center">a</th>');
+    expect(html).toContain('<td align="right">2</td>');
+    expect(html).toContain('<del>gone</del> one\ntwo <u>x</u>');
+    expect(html).not.toContain('<br>');
+    expect(html).not.toContain('<script');
+    expect(html).not.toContain('onerror');
+    expect(html).toContain('<img src="x">');
+  });
+
+  it('sanitises whatever the worker answers', () => {
+    const { render, workers, shown } = setup();
+    render.update('x');
+    workers[0].answer(0, '<p>x</p><script>1</script><a href="javascript:alert(1)">y</a>');
+    expect(shown).toEqual([{ html: '<p>x</p><a>y</a>' }]);
+  });
+
+  it('renders one text at a time and then only the newest of those typed meanwhile', () => {
+    const { render, workers, shown } = setup();
+    render.update('a');
+    render.update('ab');
+    render.update('abc');
+    const worker = workers[0];
+    expect(worker.requests.map((r) => r.text)).toEqual(['a']);
+    worker.answer(0);
+    expect(worker.requests.map((r) => r.text)).toEqual(['a', 'abc']);
+    worker.answer(1);
+    expect(shown).toEqual([{ html: '<p>a</p>\n' }, { html: '<p>abc</p>\n' }]);
+    expect(workers).toHaveLength(1);
+  });
+
+  it('never shows an answer to a text older than one already shown', () => {
+    const { render, workers, shown } = setup();
+    render.update('old');
+    workers[0].answer(0);
+    render.update('new');
+    workers[0].answer(1);
+    // A late or repeated answer of the first request.
+    workers[0].answer(0);
+    expect(shown.map((c) => (c as { html: string }).html)).toEqual([
+      '<p>old</p>\n',
+      '<p>new</p>\n',
+    ]);
+  });
+
+  it('abandons a render past its deadline, says so, and renders again on the next change', () => {
+    const { render, workers, shown } = setup(1000);
+    render.update('slow');
+    vi.advanceTimersByTime(999);
+    expect(shown).toEqual([]);
+    vi.advanceTimersByTime(1);
+    expect(workers[0].terminated).toBe(true);
+    expect(shown).toEqual([{ unavailable: true }]);
+    // The abandoned worker's answer, if it still came, is not shown.
+    workers[0].answer(0);
+    expect(shown).toHaveLength(1);
+    render.update('fast');
+    expect(workers).toHaveLength(2);
+    workers[1].answer(0);
+    expect(shown).toEqual([{ unavailable: true }, { html: '<p>fast</p>\n' }]);
+  });
+
+  it('renders a change made during an abandoned render once the deadline has passed', () => {
+    const { render, workers, shown } = setup(1000);
+    render.update('slow');
+    render.update('slow, then fixed');
+    vi.advanceTimersByTime(1000);
+    expect(shown).toEqual([{ unavailable: true }]);
+    expect(workers[1].requests.map((r) => r.text)).toEqual(['slow, then fixed']);
+    workers[1].answer(0);
+    expect(shown[1]).toEqual({ html: '<p>slow, then fixed</p>\n' });
+  });
+
+  it('takes an error of the worker for a text it cannot show', () => {
+    const { render, workers, shown } = setup();
+    render.update('x');
+    workers[0].onmessage?.({ data: { id: 1, error: 'RangeError' } } as MessageEvent);
+    expect(shown).toEqual([{ unavailable: true }]);
+  });
+
+  it('stops its worker and shows nothing more once closed', () => {
+    const { render, workers, shown } = setup();
+    render.update('x');
+    render.close();
+    expect(workers[0].terminated).toBe(true);
+    workers[0].answer(0);
+    vi.advanceTimersByTime(5000);
+    render.update('y');
+    expect(shown).toEqual([]);
+    expect(workers).toHaveLength(1);
+  });
+});
