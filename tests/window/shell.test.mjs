@@ -133,14 +133,54 @@ describe('the window with the embedded page', () => {
     assert.equal(await session.execute('return String(window.confirm).includes("[native code]")'), false);
   });
 
-  test('the main frame does not leave the app\'s origin', async () => {
+  test('the main frame loads the app\'s page once and keeps it', async () => {
     await session.execute(`const link = document.createElement('a'); link.id = 'away';
-      link.href = 'https://example.com/'; link.textContent = 'away'; document.body.prepend(link);`);
+      link.href = 'https://example.com/'; link.textContent = 'away'; document.body.prepend(link);
+      window.sameDocument = true;`);
     await session.click(await session.find('#away'));
-    await session.execute('location.href = "https://example.com/other"');
-    await sleep(500);
+    const ways = [
+      'location.href = "https://example.com/other"',
+      'location.href = "/other.md"',
+      'location.assign("/index.html")',
+      'location.reload()',
+      'history.pushState(null, "", "/elsewhere"); history.go(0)',
+    ];
+    for (const way of ways) {
+      await session.execute(way);
+      await sleep(300);
+      assert.equal(await session.execute('return window.sameDocument === true'), true, way);
+    }
+    await session.execute('history.replaceState(null, "", "/index.html")');
     assert.equal(await session.url(), 'mirvane://localhost/index.html');
     await session.execute('document.getElementById("away").remove()');
+  });
+
+  test('a child frame has no way to the backend', async () => {
+    // Same-origin frames, one from markup and one empty; neither gets the
+    // bridge, the backend's handler or an answer to the bridge's events.
+    const found = await session.evaluate(`
+      const frames = [Object.assign(document.createElement('iframe'), { srcdoc: '<p>child</p>' }),
+                      document.createElement('iframe')];
+      for (const frame of frames) document.body.append(frame);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      const call = { cmd: 'save_settings', args: JSON.stringify({ settings: { font_size: 31 } }) };
+      const results = [];
+      for (const frame of frames) {
+        const child = frame.contentWindow;
+        const handler = child.webkit?.messageHandlers?.mirvane;
+        const posted = handler ? await handler.postMessage(call).then(() => 'answered', () => 'refused') : 'no handler';
+        const answered = new Promise((resolve) => {
+          child.document.addEventListener('mirvane-answer', () => resolve('answered'));
+          setTimeout(() => resolve('no answer'), 1000);
+        });
+        child.document.dispatchEvent(new child.CustomEvent('mirvane-call', { detail: JSON.stringify([1, call]) }));
+        results.push({ bridge: typeof child.mirvane, posted, event: await answered });
+        frame.remove();
+      }
+      return results;`);
+    for (const result of found) assert.deepEqual(result, { bridge: 'undefined', posted: 'no handler', event: 'no answer' });
+    const settings = await session.evaluate('return window.mirvane.invoke("get_settings", {})');
+    assert.equal(settings.font_size, DEFAULTS.font_size);
   });
 });
 

@@ -5,10 +5,12 @@
 namespace mirvane::shell {
 
 // window.mirvane.invoke(command, args): a Promise of the JSON answer, rejected
-// with the error value. Answers arrive as "1" or "0" followed by JSON text, so
-// that key order survives. Raw bytes travel as Base64 text.
+// with the error value. A call goes out as a "mirvane-call" event on the
+// document, [id, message]; the window relays it to the backend from a script
+// world of its own, which only the main frame has, and sends the answer back
+// as a "mirvane-answer" event, [id, answer]. Answers are "1" or "0" followed
+// by JSON text, so that key order survives. Raw bytes travel as Base64 text.
 inline constexpr std::string_view kBridgeScript = R"js((() => {
-  const handler = window.webkit.messageHandlers.mirvane;
   const base64 = (bytes) => {
     let text = '';
     for (let i = 0; i < bytes.length; i += 0x8000)
@@ -21,6 +23,26 @@ inline constexpr std::string_view kBridgeScript = R"js((() => {
     if (['function', 'symbol', 'bigint'].includes(typeof value)) throw new TypeError(`they hold a ${typeof value}`);
     return value;
   };
+  const pending = new Map();
+  let lastId = 0;
+  document.addEventListener('mirvane-answer', (event) => {
+    let id, answer;
+    try {
+      [id, answer] = JSON.parse(event.detail);
+    } catch {
+      return;
+    }
+    const call = pending.get(id);
+    if (!call || typeof answer !== 'string') return;
+    pending.delete(id);
+    try {
+      const value = JSON.parse(answer.slice(1));
+      if (answer[0] === '1') call.resolve(value);
+      else call.reject(value);
+    } catch (error) {
+      call.reject(error);
+    }
+  });
   async function invoke(cmd, args = {}) {
     if (typeof cmd !== 'string') throw 'a command call must name its command';
     let message;
@@ -35,10 +57,10 @@ inline constexpr std::string_view kBridgeScript = R"js((() => {
         throw `the arguments of ${cmd} cannot be sent: ${error instanceof Error ? error.message : error}`;
       }
     }
-    const answer = await handler.postMessage(message);
-    const value = JSON.parse(answer.slice(1));
-    if (answer[0] === '1') return value;
-    throw value;
+    const id = ++lastId;
+    const answered = new Promise((resolve, reject) => pending.set(id, { resolve, reject }));
+    document.dispatchEvent(new CustomEvent('mirvane-call', { detail: JSON.stringify([id, message]) }));
+    return answered;
   }
   Object.defineProperty(window, 'mirvane', { value: Object.freeze({ invoke }), enumerable: true });
 })();

@@ -1,5 +1,8 @@
 // The command bridge: decodes the page's script messages into command calls
-// for the dispatcher, and answers each through its reply.
+// for the dispatcher, and answers each through its reply. Only the main frame
+// reaches it: the message handler lives in a script world of its own, and the
+// relay between that world and the page's `window.mirvane` is injected into
+// the top frame alone, so a child frame has no way to the backend.
 
 #include <optional>
 
@@ -12,6 +15,27 @@ namespace mirvane::shell::platform {
 namespace {
 
 constexpr const char* kHandlerName = "mirvane";
+constexpr const char* kWorldName = "mirvane-bridge";
+
+// Runs in the bridge's world: each "mirvane-call" event of the page goes to
+// the handler, and its answer comes back as a "mirvane-answer" event.
+constexpr const char* kRelayScript = R"js((() => {
+  const handler = window.webkit.messageHandlers.mirvane;
+  const answer = (id, text) =>
+    document.dispatchEvent(new CustomEvent('mirvane-answer', { detail: JSON.stringify([id, text]) }));
+  document.addEventListener('mirvane-call', (event) => {
+    let id, message;
+    try {
+      [id, message] = JSON.parse(event.detail);
+    } catch {
+      return;
+    }
+    handler.postMessage(message).then(
+      (text) => answer(id, text),
+      (error) => answer(id, '0' + JSON.stringify(String(error))));
+  });
+})();
+)js";
 
 std::string property_text(JSCValue* object, const char* name, bool& present)
 {
@@ -104,7 +128,12 @@ gboolean on_command(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 void connect_command_bridge(WebKitUserContentManager* content, Shell* shell)
 {
     g_signal_connect(content, "script-message-with-reply-received::mirvane", G_CALLBACK(on_command), shell);
-    webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName, nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName, kWorldName);
+    WebKitUserScript* relay = webkit_user_script_new_for_world(
+        kRelayScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorldName,
+        nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, relay);
+    webkit_user_script_unref(relay);
 }
 
 }  // namespace mirvane::shell::platform

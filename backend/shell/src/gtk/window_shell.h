@@ -22,6 +22,8 @@ struct Shell {
     bool may_ask = true;
     bool asking = false;
     bool closed = false;
+    // The app's page is loaded once, at start; nothing loads after it.
+    bool page_requested = false;
     guint flush_timeout = 0;
     std::mt19937_64 nonces{std::random_device{}()};
 };
@@ -36,7 +38,8 @@ void serve_assets(WebKitWebContext* web_context, Shell* shell);
 // Carries the page's command calls to the dispatcher and their answers back.
 void connect_command_bridge(WebKitUserContentManager* content, Shell* shell);
 
-// Keeps the main frame on the app's own origin and opens no new windows.
+// Loads nothing but the app's page, once, and opens no new windows; links
+// leave through the opener.
 void apply_navigation_rule(WebKitWebView* view, Shell* shell);
 
 // The close path: the page may store its pending work, and ask, first.
