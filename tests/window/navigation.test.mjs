@@ -8,27 +8,16 @@ import { join } from 'node:path';
 import { describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { localToday } from './harness.mjs';
-import { clickButton, editorValue, skip, withPage } from './page_support.mjs';
+import { clickButton, editorValue, previewRoot, skip, withPage } from './page_support.mjs';
 
 const MEMO =
   '[relative](other.md) [absolute](/a/b) [part](#part)\n\n' +
   '<form action="/submit"><input name="q" value="x"><button type="submit">Send</button></form>\n\nend ';
 
-// An element of the preview, whether the pane draws into a shadow root or not.
-const IN_PREVIEW = `const inPreview = (selector) => {
-  const roots = [document, ...Array.from(document.querySelectorAll('*'), (e) => e.shadowRoot).filter(Boolean)];
-  for (const root of roots) {
-    const found = root.querySelector(selector);
-    if (found) return found;
-  }
-  return null;
-};`;
-
 // A real mouse click at the middle of the element, as a user's.
 async function clickAt(session, selector) {
   const box = await session.execute(
-    `${IN_PREVIEW}
-     const element = inPreview(arguments[0]);
+    `const element = ${previewRoot()}?.querySelector(arguments[0]);
      if (!element) return null;
      const r = element.getBoundingClientRect();
      return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };`,
@@ -66,7 +55,7 @@ describe('the window stays on the app', { skip }, () => {
     await withPage({ folders, settings: () => ({ extension: '.md' }) }, async ({ session, folder }) => {
       const file = join(folder('memos'), name);
       await clickButton(session, 'Preview');
-      await session.waitFor(`${IN_PREVIEW} return inPreview('form button') !== null`);
+      await session.waitFor(`return ${previewRoot()}?.querySelector('form button') != null`);
       const start = await session.url();
       await session.execute('window.sameDocument = true');
       let text = MEMO;
@@ -88,10 +77,8 @@ describe('the window stays on the app', { skip }, () => {
         );
         assert.equal(state.same, true, `${what}: the page was replaced`);
         assert.equal(state.editor, true, `${what}: the editor is gone`);
-        // Only a fragment may change, and only for the fragment link.
-        const expected = selector.includes('#') ? `${start}#part` : start;
-        assert.equal(state.href, expected, what);
-        assert.equal(await session.url(), expected, what);
+        assert.equal(state.href, start, what);
+        assert.equal(await session.url(), start, what);
         assert.equal(await editorValue(session), text, what);
       }
       const screenshots = process.env.MIRVANE_SCREENSHOTS;

@@ -150,8 +150,12 @@ describe('the window with the embedded page', () => {
       await sleep(300);
       assert.equal(await session.execute('return window.sameDocument === true'), true, way);
     }
+    // A move to a fragment stays in the page.
+    await session.execute('history.replaceState(null, "", "/index.html"); location.hash = "part"');
+    await sleep(300);
+    assert.equal(await session.execute('return window.sameDocument === true'), true, 'fragment');
+    assert.equal(await session.url(), 'mirvane://localhost/index.html#part');
     await session.execute('history.replaceState(null, "", "/index.html")');
-    assert.equal(await session.url(), 'mirvane://localhost/index.html');
     await session.execute('document.getElementById("away").remove()');
   });
 
