@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from 'vitest';
-import { mirrorHtml } from './mirror_html';
+import { mirrorHtml, mirrorSource } from './mirror_html';
 import { MirrorPatcher } from './mirror_patch';
 
 // What the element holds after its whole HTML is assigned.
@@ -49,7 +49,7 @@ describe('MirrorPatcher', () => {
       let text = '';
       for (let step = 0; step < 3000; step++) {
         text = randomEdit(text, random);
-        patcher.update(text, marks);
+        patcher.update(mirrorSource(text), marks);
         if (element.innerHTML !== parsed(text, marks)) {
           throw new Error(`step ${step}: ${JSON.stringify(text)}`);
         }
@@ -72,8 +72,8 @@ describe('MirrorPatcher', () => {
   ])('patches %j into %j', (before, after) => {
     const element = document.createElement('div');
     const patcher = new MirrorPatcher(element);
-    patcher.update(before, true);
-    patcher.update(after, true);
+    patcher.update(mirrorSource(before), true);
+    patcher.update(mirrorSource(after), true);
     expect(element.innerHTML).toBe(parsed(after, true));
   });
 

@@ -1,14 +1,11 @@
-import { mirrorSource } from './mirror_html';
-
-// Keeps the mirror element's content equal to what `mirrorHtml(text)` parses
+// Keeps an element's content equal to what `renderMirrorSlice(source)` parses
 // into, while touching as few nodes as possible: assigning the whole HTML, or
-// adding and removing mark elements, makes the engine lay the whole block out
-// again, which costs far more than the textarea's own work on long memos. An
-// edit inside a run of text changes only that text node's data.
+// adding and removing mark elements, makes the engine lay the element out
+// again. An edit inside a run of text changes only that text node's data.
 //
-// The content is a list of tokens over the mirror source: a marked character
-// (its span) or a run of other characters up to and including a line feed
-// (a text node).
+// The content is a list of tokens over the source: a marked character (its
+// span) or a run of other characters up to and including a line feed (a text
+// node).
 
 const MARK_CLASSES: Record<string, string> = {
   ' ': 'invisible-char space-half',
@@ -83,8 +80,7 @@ export class MirrorPatcher {
 
   constructor(private readonly element: HTMLElement) {}
 
-  update(text: string, marks: boolean): void {
-    const source = mirrorSource(text);
+  update(source: string, marks: boolean): void {
     if (marks !== this.marks) {
       this.rebuild(source, marks);
     } else if (source !== this.source) {
