@@ -158,4 +158,37 @@ describe('the mark layer wraps as the textarea', { skip }, () => {
       assert.deepEqual(failures, []);
     });
   });
+
+  // The images of the space marks hold the glyph in the colour and opacity of
+  // the mark rules; a tab in view has its arrow.
+  for (const theme of ['light', 'dark']) {
+    test(`the marks' glyphs, colours and opacity in the ${theme} theme`, async () => {
+      const folders = { memos: { [`${localToday()}.txt`]: 'a b\u3000c\td' } };
+      const settings = () => ({
+        theme,
+        invisible_color_light: '#ff0000',
+        invisible_color_dark: '#00ff00',
+        invisible_opacity: '0.8',
+      });
+      await withPage({ folders, settings }, async ({ session }) => {
+        await sleep(300);
+        const look = await session.execute(`
+          const mirror = document.querySelector('main textarea').previousElementSibling;
+          const image = (name) => decodeURIComponent(getComputedStyle(mirror.querySelector(name)).backgroundImage);
+          const tab = mirror.querySelector('.tab-char');
+          return { half: image('.space-half'), full: image('.space-full'),
+                   tab: getComputedStyle(tab, '::after').content, tabColor: getComputedStyle(tab, '::after').color,
+                   tabOpacity: getComputedStyle(tab, '::after').opacity };`);
+        const color = theme === 'dark' ? 'rgb(0, 255, 0)' : 'rgb(255, 0, 0)';
+        for (const [image, glyph] of [
+          [look.half, '·'],
+          [look.full, '□'],
+        ]) {
+          assert.match(image, new RegExp(`fill="${color.replace(/[()]/g, '\\$&')}" fill-opacity="0.8"`));
+          assert.match(image, new RegExp(`>${glyph}</text>`));
+        }
+        assert.deepEqual([look.tab, look.tabColor, look.tabOpacity], ['"→"', color, '0.8']);
+      });
+    });
+  }
 });

@@ -8,9 +8,9 @@ import { MirrorPatcher } from './mirror_patch';
 // group elements keep the number of siblings it walks small. Joined in order,
 // the blocks' HTML is exactly `mirrorHtml(text)`.
 //
-// The marks are drawn only in the groups in and around the view (the class
-// DRAWN_CLASS on the group): each drawn mark is a positioned box, and the
-// engine's work for such boxes on every key grows with their number.
+// The marks of tabs are drawn only in the groups in and around the view (the
+// class DRAWN_CLASS on the group): each is a positioned box, and the engine's
+// work for such boxes on every key grows with their number.
 
 const GROUP_SIZE = 32;
 // Past this many new lines in one edit (a memo opened, a large paste), building
