@@ -207,6 +207,13 @@ export class Session {
     return this.command('GET', '/url');
   }
 
+  // Sets the window's size and waits until the page has been laid out at it.
+  async resize(width, height) {
+    await this.command('POST', '/window/rect', { width, height });
+    await this.waitFor(`return innerWidth === ${width} && innerHeight === ${height}`);
+    await this.evaluate('await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));');
+  }
+
   async screenshot() {
     return Buffer.from(await this.command('GET', '/screenshot'), 'base64');
   }
