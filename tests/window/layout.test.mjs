@@ -5,13 +5,13 @@
 // text or the counter is cut off or drawn over another element.
 // Run under xvfb-run with MIRVANE_PROGRAM naming the program built with
 // MIRVANE_AUTOMATION; MIRVANE_SCREENSHOTS names a folder for the screenshots.
-import assert from "node:assert/strict";
-import { mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
-import { describe, test } from "node:test";
-import { setTimeout as sleep } from "node:timers/promises";
-import { localToday } from "./harness.mjs";
-import { clickButton, skip, withPage } from "./page_support.mjs";
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { describe, test } from 'node:test';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { localToday } from './harness.mjs';
+import { clickButton, skip, withPage } from './page_support.mjs';
 
 const SIZES = [
   [600, 400],
@@ -24,14 +24,14 @@ const SIZES = [
 // normal length, a list and a table in every section.
 function ordinaryMemo() {
   const paragraph =
-    "Met the team about the release and went through the open points one by one. " +
-    "Most of them are small, two need a decision from the design side before Friday. ";
-  let memo = "# Daily notes\n\n";
+    'Met the team about the release and went through the open points one by one. ' +
+    'Most of them are small, two need a decision from the design side before Friday. ';
+  let memo = '# Daily notes\n\n';
   for (let section = 1; section <= 8; section++)
     memo +=
       `## Section ${section}\n\n${paragraph.repeat(2)}\n\n` +
-      "- call the printer about the proofs\n- book the room for Thursday\n- reply to the survey\n\n" +
-      "| Task | Owner | Due |\n| --- | :-: | --: |\n| proofs | Aiko | Mon |\n| room | Ben | Tue |\n\n";
+      '- call the printer about the proofs\n- book the room for Thursday\n- reply to the survey\n\n' +
+      '| Task | Owner | Due |\n| --- | :-: | --: |\n| proofs | Aiko | Mon |\n| room | Ben | Tue |\n\n';
   return memo;
 }
 
@@ -131,7 +131,7 @@ async function layoutFaults(session) {
 
 async function saveScreenshot(session, file) {
   const png = await session.screenshot();
-  assert.equal(png.subarray(1, 4).toString(), "PNG");
+  assert.equal(png.subarray(1, 4).toString(), 'PNG');
   const folder = process.env.MIRVANE_SCREENSHOTS;
   if (folder) {
     mkdirSync(folder, { recursive: true });
@@ -146,21 +146,21 @@ const toggleSidebar = (session, open) =>
     open,
   );
 
-describe("the main view at every window size", { skip }, () => {
+describe('the main view at every window size', { skip }, () => {
   for (const [language, theme] of [
-    ["en", "light"],
-    ["ja", "dark"],
+    ['en', 'light'],
+    ['ja', 'dark'],
   ]) {
     test(`editor and preview share the window, nothing cut (${language}, ${theme})`, async () => {
       const folders = { memos: { [`${localToday()}.md`]: ordinaryMemo() } };
       const settings = () => ({
         language,
         theme,
-        extension: ".md",
+        extension: '.md',
         show_invisible_chars: true,
       });
       await withPage({ folders, settings }, async ({ session }) => {
-        await clickButton(session, "Preview");
+        await clickButton(session, 'Preview');
         await session.waitFor(
           `return document.querySelector('main textarea').parentElement.nextElementSibling?.scrollHeight > 0`,
         );
@@ -168,13 +168,10 @@ describe("the main view at every window size", { skip }, () => {
           if (!sidebar) await toggleSidebar(session, false);
           for (const [width, height] of SIZES) {
             await session.resize(width, height);
-            const where = `${width}×${height}, sidebar ${sidebar ? "shown" : "hidden"}`;
+            const where = `${width}×${height}, sidebar ${sidebar ? 'shown' : 'hidden'}`;
             assert.deepEqual(await layoutFaults(session), [], where);
             if (sidebar && (width === 1200 || width === 600))
-              await saveScreenshot(
-                session,
-                `layout-${theme}-${width}x${height}.png`,
-              );
+              await saveScreenshot(session, `layout-${theme}-${width}x${height}.png`);
           }
           if (!sidebar) await toggleSidebar(session, true);
         }
@@ -190,7 +187,7 @@ describe("the main view at every window size", { skip }, () => {
 
         // Without the preview the editor takes the row, the counter still
         // beside the text rather than on it.
-        await clickButton(session, "Preview");
+        await clickButton(session, 'Preview');
         for (const [width, height] of [SIZES[0], SIZES[3]]) {
           await session.resize(width, height);
           assert.deepEqual(
@@ -202,36 +199,29 @@ describe("the main view at every window size", { skip }, () => {
             `const column = document.querySelector('main textarea').parentElement;
              return column.getBoundingClientRect().width / column.parentElement.getBoundingClientRect().width;`,
           );
-          assert.ok(
-            share > 0.99 || width > 1500,
-            `the editor alone takes ${share} of the row`,
-          );
+          assert.ok(share > 0.99 || width > 1500, `the editor alone takes ${share} of the row`);
         }
       });
     });
   }
 
-  test("a long memo list and the Japanese texts fit a 600×400 window", async () => {
-    const memos = {};
+  test('a long memo list, a large editor font and the Japanese texts fit a 600×400 window', async () => {
+    const memos = {
+      [`${localToday()}.md`]: '長い単語：' + 'あ'.repeat(80) + '\n' + 'word '.repeat(60),
+    };
     for (let day = 1; day <= 28; day++)
-      memos[`2024-02-${String(day).padStart(2, "0")}_会議メモ.md`] = "x";
-    const settings = () => ({ language: "ja", extension: ".md" });
-    await withPage(
-      { folders: { memos }, settings, listed: 28 },
-      async ({ session }) => {
-        await session.resize(600, 400);
-        assert.deepEqual(await layoutFaults(session), []);
-        const list = await session.execute(
-          `const list = document.querySelector('aside .flex-grow');
+      memos[`2024-02-${String(day).padStart(2, '0')}_会議メモ.md`] = 'x';
+    const settings = () => ({ language: 'ja', extension: '.md', font_size: 48 });
+    await withPage({ folders: { memos }, settings, listed: 29 }, async ({ session }) => {
+      await session.resize(600, 400);
+      assert.deepEqual(await layoutFaults(session), []);
+      const list = await session.execute(
+        `const list = document.querySelector('aside .flex-grow');
          return { scrolls: list.scrollHeight > list.clientHeight,
                   footer: document.querySelector('aside > div:last-child').getBoundingClientRect().bottom };`,
-        );
-        assert.equal(list.scrolls, true);
-        assert.ok(
-          list.footer <= 400,
-          `the sidebar's buttons end at ${list.footer}`,
-        );
-      },
-    );
+      );
+      assert.equal(list.scrolls, true);
+      assert.ok(list.footer <= 400, `the sidebar's buttons end at ${list.footer}`);
+    });
   });
 });
