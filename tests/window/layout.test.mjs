@@ -115,6 +115,21 @@ const LAYOUT_FAULTS = `
     if (pane.scrollHeight <= pane.clientHeight)
       faults.push('the preview does not scroll: ' + pane.scrollHeight + ' in ' + pane.clientHeight);
     if (overlap(box(counter), box(pane))) faults.push('the counter is over the preview');
+    // A table wider than the pane can be scrolled into view, not cut off.
+    const table = pane.querySelector('#preview_content')?.shadowRoot?.querySelector('table');
+    if (table) {
+      const up = (element) =>
+        element.parentElement ?? (element.getRootNode() instanceof ShadowRoot ? element.getRootNode().host : null);
+      let clip = null;
+      for (let element = up(table); element && element !== row; element = up(element))
+        if (getComputedStyle(element).overflowX !== 'visible') {
+          clip ??= element;
+          element.scrollLeft = element.scrollWidth;
+        }
+      if (!clip || box(table).right > box(clip).right + 0.5)
+        faults.push('the table is cut at ' + (clip ? box(clip).right : '?') + ': it ends at ' + box(table).right);
+      for (let element = up(table); element && element !== row; element = up(element)) element.scrollLeft = 0;
+    }
   }
 
   // The counter: whole, in the row, over no text.
@@ -162,7 +177,9 @@ describe('the main view at every window size', { skip }, () => {
       await withPage({ folders, settings }, async ({ session }) => {
         await clickButton(session, 'Preview');
         await session.waitFor(
-          `return document.querySelector('main textarea').parentElement.nextElementSibling?.scrollHeight > 0`,
+          // Rendered: the memo is longer than the pane.
+          `const pane = document.querySelector('main textarea').parentElement.nextElementSibling;
+           return pane.scrollHeight > pane.clientHeight + 100;`,
         );
         for (const sidebar of [true, false]) {
           if (!sidebar) await toggleSidebar(session, false);
