@@ -151,6 +151,8 @@ async function measure(size) {
 
   const session = await Session.start({ home });
   try {
+    // Opening and each key of a 5 MB memo take longer than the driver's default 30 s.
+    await session.command('POST', '/timeouts', { script: 600000 });
     await session.waitFor(
       `return Array.from(document.querySelectorAll('aside button')).some((b) => b.textContent.trim() === '${MEMO.slice(0, -4)}')`,
       { timeout: 30000 },

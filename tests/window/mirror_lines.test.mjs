@@ -88,21 +88,30 @@ const MEASURE = `
   };
   const drawn = place(mirror);
   const plain = place(copy);
+  // Lines far from the view draw no marks; they must wrap the same.
+  const groups = Array.from(mirror.children).filter((group) => group.classList.contains('marks-drawn'));
+  groups.forEach((group) => group.classList.remove('marks-drawn'));
+  const undrawn = place(mirror);
+  groups.forEach((group) => group.classList.add('marks-drawn'));
   // The scroll heights: the copy's is its whole height, or the box's when shorter.
   const result = {
     heights: { textarea: editor.scrollHeight, mirror: mirror.scrollHeight,
                copy: Math.max(copy.scrollHeight, editor.clientHeight) },
     count: [drawn.length, plain.length],
+    drawnGroups: groups.length,
     wrong: [],
   };
   copy.remove();
-  for (let i = 0; i < Math.min(drawn.length, plain.length); i++) {
-    const a = drawn[i];
-    const b = plain[i];
-    // The same line is the same height, give or take the rounding of boxes.
-    if (a.char !== b.char || Math.abs(a.y - b.y) > lineHeight / 4 || Math.abs(a.x - b.x) > 0.5)
-      result.wrong.push({ index: i, char: a.char, mirror: [+a.y.toFixed(1), +a.x.toFixed(2)],
-                          copy: [+b.y.toFixed(1), +b.x.toFixed(2)] });
+  for (const [name, mirrored] of [['drawn', drawn], ['undrawn', undrawn]]) {
+    if (mirrored.length !== plain.length) result.wrong.push({ name, count: mirrored.length });
+    for (let i = 0; i < Math.min(mirrored.length, plain.length); i++) {
+      const a = mirrored[i];
+      const b = plain[i];
+      // The same line is the same height, give or take the rounding of boxes.
+      if (a.char !== b.char || Math.abs(a.y - b.y) > lineHeight / 4 || Math.abs(a.x - b.x) > 0.5)
+        result.wrong.push({ name, index: i, char: a.char, mirror: [+a.y.toFixed(1), +a.x.toFixed(2)],
+                            copy: [+b.y.toFixed(1), +b.x.toFixed(2)] });
+    }
   }
   result.wrongCount = result.wrong.length;
   result.wrong = result.wrong.slice(0, 4);
@@ -145,6 +154,7 @@ describe('the mark layer wraps as the textarea', { skip }, () => {
               if (
                 result.wrongCount > 0 ||
                 result.count[0] !== result.count[1] ||
+                (marks && result.drawnGroups === 0) ||
                 Math.abs(heights.copy - heights.textarea) > 1 ||
                 heights.mirror !== heights.textarea
               ) {

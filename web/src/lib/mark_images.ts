@@ -47,6 +47,7 @@ export function applyMarkImages(mirror: HTMLElement): void {
       fontSize: font.fontSize,
     });
     probe.remove();
-    if (mirror.style.getPropertyValue(property) !== image) mirror.style.setProperty(property, image);
+    if (mirror.style.getPropertyValue(property) !== image)
+      mirror.style.setProperty(property, image);
   }
 }

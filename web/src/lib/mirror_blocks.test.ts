@@ -42,7 +42,8 @@ function randomEdit(text: string, random: () => number): string {
   const roll = random();
   let length = Math.floor(random() * 4);
   let insert = roll < 0.3 ? '' : pieces[Math.floor(random() * pieces.length)];
-  if (roll > 0.97 && text.length < 3000) insert = 'pasted line\n'.repeat(1 + Math.floor(random() * 60));
+  if (roll > 0.97 && text.length < 3000)
+    insert = 'pasted line\n'.repeat(1 + Math.floor(random() * 60));
   else if (roll > 0.95) length = Math.floor(random() * text.length);
   return text.slice(0, start) + insert + text.slice(Math.min(text.length, start + length));
 }
@@ -52,22 +53,26 @@ describe('MirrorBlocks', () => {
     [true, 3],
     [false, 5],
     [true, 17],
-  ])('keeps the blocks equal to mirrorHtml through random edits (marks %s, seed %i)', (marks, seed) => {
-    const element = document.createElement('div');
-    const mirror = new MirrorBlocks(element);
-    const random = seeded(seed);
-    let text = 'first line\n'.repeat(100);
-    mirror.update(text, marks);
-    for (let step = 0; step < 800; step++) {
-      text = randomEdit(text, random);
+  ])(
+    'keeps the blocks equal to mirrorHtml through random edits (marks %s, seed %i)',
+    (marks, seed) => {
+      const element = document.createElement('div');
+      const mirror = new MirrorBlocks(element);
+      const random = seeded(seed);
+      let text = 'first line\n'.repeat(100);
       mirror.update(text, marks);
-      try {
-        checkBlocks(element, text, marks);
-      } catch (error) {
-        throw new Error(`step ${step}: ${JSON.stringify(text.slice(0, 200))}: ${error}`);
+      for (let step = 0; step < 800; step++) {
+        text = randomEdit(text, random);
+        mirror.update(text, marks);
+        try {
+          checkBlocks(element, text, marks);
+        } catch (error) {
+          throw new Error(`step ${step}: ${JSON.stringify(text.slice(0, 200))}: ${error}`);
+        }
       }
-    }
-  }, 30000);
+    },
+    30000,
+  );
 
   it.each([
     ['ab\ncd', 'abcd'],

@@ -1,5 +1,5 @@
 import { mirrorSource, renderMirrorSlice } from './mirror_html';
-import { MirrorPatcher } from './mirror_patch';
+import { commonEnds, MirrorPatcher } from './mirror_patch';
 
 // Keeps the mirror layer's content equal to `mirrorHtml(text)`, cut into one
 // block element per line (each holding its line feed), about GROUP_SIZE blocks
@@ -8,9 +8,10 @@ import { MirrorPatcher } from './mirror_patch';
 // group elements keep the number of siblings it walks small. Joined in order,
 // the blocks' HTML is exactly `mirrorHtml(text)`.
 //
-// The marks of tabs are drawn only in the groups in and around the view (the
-// class DRAWN_CLASS on the group): each is a positioned box, and the engine's
-// work for such boxes on every key grows with their number.
+// The marks are drawn only in the groups in and around the view (the class
+// DRAWN_CLASS on the group): the engine's work for a tab's positioned arrow on
+// every key, and for a space's image when the images are made, grows with the
+// number of marks drawn.
 
 const GROUP_SIZE = 32;
 // Past this many new lines in one edit (a memo opened, a large paste), building
@@ -108,7 +109,11 @@ export class MirrorBlocks {
     const html: string[] = [];
     for (let i = 0; i < lines.length; i++) {
       if (i % GROUP_SIZE === 0) html.push(i === 0 ? '<div>' : '</div><div>');
-      html.push('<div>', renderMirrorSlice(source.slice(lines[i].start, lines[i].end), marks), '</div>');
+      html.push(
+        '<div>',
+        renderMirrorSlice(source.slice(lines[i].start, lines[i].end), marks),
+        '</div>',
+      );
     }
     if (lines.length > 0) html.push('</div>');
     this.element.innerHTML = html.join('');
@@ -117,7 +122,12 @@ export class MirrorBlocks {
     for (const group of this.element.children) {
       for (const element of group.children) {
         const line = lines[blocks.length];
-        blocks.push({ start: line.start, end: line.end, element: element as HTMLElement, patcher: null });
+        blocks.push({
+          start: line.start,
+          end: line.end,
+          element: element as HTMLElement,
+          patcher: null,
+        });
       }
     }
     this.blocks = blocks;
@@ -138,16 +148,7 @@ export class MirrorBlocks {
   private patch(next: string): void {
     const old = this.source;
     const blocks = this.blocks;
-    const limit = Math.min(old.length, next.length);
-    let prefix = 0;
-    while (prefix < limit && old.charCodeAt(prefix) === next.charCodeAt(prefix)) prefix++;
-    let suffix = 0;
-    while (
-      suffix < limit - prefix &&
-      old.charCodeAt(old.length - 1 - suffix) === next.charCodeAt(next.length - 1 - suffix)
-    ) {
-      suffix++;
-    }
+    const { prefix, suffix } = commonEnds(old, next);
     if (blocks.length === 0 || next.length === 0) {
       this.rebuild(next, this.marks === true);
       return;
@@ -175,7 +176,8 @@ export class MirrorBlocks {
     // Lines equal at both ends keep their blocks; the others are patched pair
     // by pair, and the surplus of either side is added or removed.
     let head = 0;
-    while (head < replaced.length && head < lines.length && same(replaced[head], lines[head])) head++;
+    while (head < replaced.length && head < lines.length && same(replaced[head], lines[head]))
+      head++;
     let tail = 0;
     while (
       tail < replaced.length - head &&
@@ -189,7 +191,8 @@ export class MirrorBlocks {
     const oldMiddle = replaced.slice(head, replaced.length - tail);
     const newMiddle = lines.slice(head, lines.length - tail);
     const marks = this.marks === true;
-    let previous: HTMLElement | null = head > 0 ? replaced[head - 1].element : (blocks[first - 1]?.element ?? null);
+    let previous: HTMLElement | null =
+      head > 0 ? replaced[head - 1].element : (blocks[first - 1]?.element ?? null);
     const following: HTMLElement | null =
       tail > 0 ? replaced[replaced.length - tail].element : (blocks[last + 1]?.element ?? null);
     const touched = new Set<HTMLElement>();

@@ -57,20 +57,26 @@ function parsedText(run: string): string {
     : run;
 }
 
+// How many characters two texts share at their start, and then at their end.
+export function commonEnds(old: string, next: string): { prefix: number; suffix: number } {
+  const limit = Math.min(old.length, next.length);
+  let prefix = 0;
+  while (prefix < limit && old.charCodeAt(prefix) === next.charCodeAt(prefix)) prefix++;
+  let suffix = 0;
+  while (
+    suffix < limit - prefix &&
+    old.charCodeAt(old.length - 1 - suffix) === next.charCodeAt(next.length - 1 - suffix)
+  ) {
+    suffix++;
+  }
+  return { prefix, suffix };
+}
+
 function setText(node: Text, next: string): void {
   const old = node.data;
   if (old === next) return;
-  const limit = Math.min(old.length, next.length);
-  let head = 0;
-  while (head < limit && old.charCodeAt(head) === next.charCodeAt(head)) head++;
-  let tail = 0;
-  while (
-    tail < limit - head &&
-    old.charCodeAt(old.length - 1 - tail) === next.charCodeAt(next.length - 1 - tail)
-  ) {
-    tail++;
-  }
-  node.replaceData(head, old.length - head - tail, next.slice(head, next.length - tail));
+  const { prefix, suffix } = commonEnds(old, next);
+  node.replaceData(prefix, old.length - prefix - suffix, next.slice(prefix, next.length - suffix));
 }
 
 export class MirrorPatcher {
@@ -124,16 +130,7 @@ export class MirrorPatcher {
 
   private patch(next: string): void {
     const old = this.source;
-    const limit = Math.min(old.length, next.length);
-    let prefix = 0;
-    while (prefix < limit && old.charCodeAt(prefix) === next.charCodeAt(prefix)) prefix++;
-    let suffix = 0;
-    while (
-      suffix < limit - prefix &&
-      old.charCodeAt(old.length - 1 - suffix) === next.charCodeAt(next.length - 1 - suffix)
-    ) {
-      suffix++;
-    }
+    const { prefix, suffix } = commonEnds(old, next);
     const delta = next.length - old.length;
 
     // Re-cut from the token holding the last character before the change to the
