@@ -9,6 +9,8 @@
 #include <ctime>
 #include <string>
 
+#include "acceleration_policy.h"
+
 namespace {
 
 std::string g_root;
@@ -117,8 +119,12 @@ int main(int argc, char** argv)
     webkit_user_script_unref(script);
     g_signal_connect(content, "script-message-with-reply-received::bare", G_CALLBACK(on_command), nullptr);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "bare", nullptr);
+    WebKitSettings* settings = webkit_settings_new();
+    if (auto policy = bench_acceleration())
+        webkit_settings_set_hardware_acceleration_policy(settings, *policy);
     GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                              "user-content-manager", content, nullptr));
+                                              "user-content-manager", content, "settings", settings, nullptr));
+    g_object_unref(settings);
     gtk_container_add(GTK_CONTAINER(window), view);
     gtk_widget_show(view);
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "bare://localhost/index.html");
