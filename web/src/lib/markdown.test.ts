@@ -68,6 +68,31 @@ describe('markdownHtml', () => {
     docs.forEach((doc, i) => expect(markdownHtml(doc), doc).toBe(expected[i]));
   });
 
+  it('renders GitHub tables with their alignment, strikethrough and the underline element, and keeps single line feeds', async () => {
+    const { markdownHtml } = await import('./markdown');
+    const html = markdownHtml(
+      '| a | b |\n| :--: | ---: |\n| 1 | 2 |\n\n~~gone~~ one\ntwo <u>x</u>',
+    );
+    expect(html).toContain('<th align="center">a</th>');
+    expect(html).toContain('<td align="right">2</td>');
+    expect(html).toContain('<del>gone</del> one\ntwo <u>x</u>');
+    expect(html).not.toContain('<br>');
+  });
+
+  it('cuts a memo into blocks only where each block can be parsed alone', async () => {
+    const { markdownHtml, renderMemo } = await import('./markdown');
+    for (const doc of documents(100)) {
+      const rendered = renderMemo(doc);
+      const html = 'blocks' in rendered ? rendered.blocks.join('') : rendered.html;
+      expect(html).toBe(markdownHtml(doc));
+    }
+    expect(renderMemo('a <u>b</u>\n\nc')).toEqual({
+      blocks: ['<p>a <u>b</u></p>\n', '<p>c</p>\n'],
+    });
+    for (const held of ['a <u>b\n\nc</u>', '<div>\n\nx\n\n</div>', 'a <div>b</div>', 'x </u>'])
+      expect(renderMemo(held), held).toEqual({ html: markdownHtml(held) });
+  });
+
   it.each([
     [/^a/, true],
     [/^a|^b(c|d)/, true],

@@ -1,11 +1,11 @@
-import DOMPurify from 'dompurify';
+import type { RenderedMemo } from './markdown';
 
 export interface RenderRequest {
   id: number;
   text: string;
 }
 
-export type RenderReply = { id: number; html: string } | { id: number; error: string };
+export type RenderReply = { id: number; memo: RenderedMemo } | { id: number; error: string };
 
 // What the preview needs of a Worker, so that tests can stand in for it.
 export interface RenderWorker {
@@ -14,11 +14,11 @@ export interface RenderWorker {
   terminate(): void;
 }
 
-export type PreviewContent = { html: string } | { unavailable: true };
+export type PreviewContent = RenderedMemo | { unavailable: true };
 
 export interface PreviewRenderOptions {
   startWorker: () => RenderWorker;
-  // Given sanitised HTML, or told that this text cannot be shown.
+  // Given marked's HTML, not yet sanitised, or told that this text cannot be shown.
   show: (content: PreviewContent) => void;
   deadlineMs?: (length: number) => number;
 }
@@ -82,11 +82,7 @@ export class PreviewRender {
     if (this.running?.id !== reply.id) return;
     clearTimeout(this.running.timer);
     this.running = null;
-    // The sanitiser needs a document, so it runs here rather than in the worker.
-    this.present(
-      reply.id,
-      'html' in reply ? { html: DOMPurify.sanitize(reply.html) } : { unavailable: true },
-    );
+    this.present(reply.id, 'memo' in reply ? reply.memo : { unavailable: true });
     this.sendNewer(reply.id);
   }
 

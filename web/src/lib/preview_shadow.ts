@@ -10,7 +10,8 @@ const OPENED_SCHEMES = ['http:', 'https:', 'mailto:', 'tel:'];
 
 export interface PreviewShadow {
   readonly root: ShadowRoot;
-  setHtml(html: string): void;
+  // The typography block that holds the rendered memo.
+  readonly prose: HTMLElement;
   setFont(family: string): void;
   detach(): void;
 }
@@ -115,9 +116,7 @@ export function attachPreview(host: HTMLElement, scroller: HTMLElement): Preview
 
   return {
     root,
-    setHtml(html) {
-      prose.innerHTML = html;
-    },
+    prose,
     setFont(family) {
       prose.setAttribute('style', `font-family: ${family};`);
     },

@@ -1,0 +1,132 @@
+import DOMPurify from 'dompurify';
+import type { RenderedMemo } from './markdown';
+
+// The rendered memo as a list of units, each kept with the nodes it gave once
+// sanitised: the memo's blocks where they stand apart, else the top-level
+// nodes of its HTML parsed as one document, as the sanitiser would. A new
+// rendering sanitises and replaces only the run of units that changed: typing
+// in one paragraph of a long memo costs that paragraph. A large change is
+// sanitised in slices that leave the keys their turn in between, and shown at
+// once when all of it is done.
+
+interface Unit {
+  key: string;
+  nodes: Node[];
+}
+
+// Work between two turns of the keys, in milliseconds, and HTML sanitised in
+// one call: each call of the sanitiser parses a document of its own.
+const SLICE_MS = 8;
+const BATCH_CHARS = 2048;
+
+function escapeText(text: string): string {
+  return text
+    .replaceAll('&', '&amp;')
+    .replaceAll('\u00a0', '&nbsp;')
+    .replaceAll('<', '&lt;')
+    .replaceAll('>', '&gt;');
+}
+
+// The HTML of one top-level node, as the document's serialisation writes it.
+function nodeHtml(node: Node): string {
+  if (node instanceof Element) return node.outerHTML;
+  if (node.nodeType === Node.TEXT_NODE) return escapeText(node.textContent ?? '');
+  if (node.nodeType === Node.COMMENT_NODE) return `<!--${node.textContent ?? ''}-->`;
+  return '';
+}
+
+const yieldToInput = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+
+export class PreviewPatcher {
+  private units: Unit[] = [];
+  private generation = 0;
+  private readonly parser: DOMParser;
+
+  constructor(
+    private readonly target: HTMLElement,
+    private readonly sanitize: (html: string) => string = (html) => DOMPurify.sanitize(html),
+  ) {
+    this.parser = new (target.ownerDocument.defaultView ?? window).DOMParser();
+  }
+
+  // Resolves true once the HTML is shown, false if a later call or clear()
+  // took its place first.
+  async show(memo: RenderedMemo): Promise<boolean> {
+    const generation = ++this.generation;
+    const keys = 'blocks' in memo ? memo.blocks : this.topLevelNodes(memo.html);
+    const old = this.units;
+    let prefix = 0;
+    while (prefix < keys.length && prefix < old.length && keys[prefix] === old[prefix].key)
+      prefix++;
+    let suffix = 0;
+    while (
+      suffix < keys.length - prefix &&
+      suffix < old.length - prefix &&
+      keys[keys.length - 1 - suffix] === old[old.length - 1 - suffix].key
+    )
+      suffix++;
+
+    const changed = keys.slice(prefix, keys.length - suffix);
+    const fresh: Unit[] = [];
+    let sliceStart = performance.now();
+    for (let at = 0; at < changed.length;) {
+      let end = at;
+      let size = 0;
+      while (end < changed.length && (end === at || size + changed[end].length <= BATCH_CHARS))
+        size += changed[end++].length;
+      const batch = changed.slice(at, end);
+      this.sanitizeBatch(batch).forEach((nodes, i) => fresh.push({ key: batch[i], nodes }));
+      at = end;
+      if (at < changed.length && performance.now() - sliceStart > SLICE_MS) {
+        await yieldToInput();
+        if (generation !== this.generation) return false;
+        sliceStart = performance.now();
+      }
+    }
+    if (generation !== this.generation) return false;
+
+    const removed = old.slice(prefix, old.length - suffix);
+    const kept = old.slice(old.length - suffix).find((unit) => unit.nodes.length > 0);
+    const anchor = kept?.nodes[0] ?? null;
+    for (const unit of removed) for (const node of unit.nodes) node.parentNode?.removeChild(node);
+    const fragment = this.target.ownerDocument.createDocumentFragment();
+    for (const unit of fresh) fragment.append(...unit.nodes);
+    this.target.insertBefore(fragment, anchor);
+    this.units = [...old.slice(0, prefix), ...fresh, ...old.slice(old.length - suffix)];
+    return true;
+  }
+
+  private topLevelNodes(html: string): string[] {
+    const body = this.parser.parseFromString(html, 'text/html').body;
+    const keys = Array.from(body.childNodes, nodeHtml);
+    // The parser drops blanks before the body's first node; the sanitiser keeps them.
+    const blanks = /^[\r\n\t ]+/.exec(html)?.[0];
+    if (blanks) keys.unshift(blanks);
+    return keys;
+  }
+
+  clear(): void {
+    this.generation++;
+    this.units = [];
+    this.target.replaceChildren();
+  }
+
+  // Sanitises the units of a batch in one call, cut apart again at markers
+  // that no memo can write, for they carry a number drawn for this call.
+  private sanitizeBatch(batch: string[]): Node[][] {
+    const mark = `cut-${Math.random().toString(36).slice(2)}`;
+    const clean = this.sanitize(batch.join(`<i data-unit="${mark}"></i>`));
+    const template = this.target.ownerDocument.createElement('template');
+    template.innerHTML = clean;
+    const groups: Node[][] = [[]];
+    for (const node of Array.from(template.content.childNodes)) {
+      if (node instanceof Element && node.getAttribute('data-unit') === mark) groups.push([]);
+      else groups[groups.length - 1].push(node);
+    }
+    if (groups.length === batch.length) return groups;
+    // The markers did not come through as they went in: one call a unit.
+    return batch.length === 1
+      ? [groups.flat()]
+      : batch.map((unit) => this.sanitizeBatch([unit])[0]);
+  }
+}
