@@ -63,12 +63,15 @@ describe('PreviewPatcher', () => {
     await patcher.show(renderMemo(paragraphs.join('\n\n')));
     const first = target.querySelector('p');
     const last = target.lastElementChild;
+    const edited = target.querySelectorAll('p')[20];
     calls.length = 0;
     paragraphs[20] = 'paragraph 20, **edited**';
     await patcher.show(renderMemo(paragraphs.join('\n\n')));
     expect(calls).toEqual(['<p>paragraph 20, <strong>edited</strong></p>\n']);
     expect(target.querySelector('p')).toBe(first);
     expect(target.lastElementChild).toBe(last);
+    // The paragraph itself stays; only what it holds is new.
+    expect(target.querySelectorAll('p')[20]).toBe(edited);
     expect(target.querySelectorAll('p')[20].innerHTML).toBe(
       'paragraph 20, <strong>edited</strong>',
     );
@@ -87,6 +90,20 @@ describe('PreviewPatcher', () => {
     expect(await large).toBe(false);
     expect(await small).toBe(true);
     expect(target.innerHTML).toBe('<h1>newer</h1>\n');
+  });
+
+  it('puts a long memo in frame by frame, and a newer one takes over from what is shown', async () => {
+    const { target, patcher } = setup();
+    const paragraphs = Array.from({ length: 2000 }, (_, i) => `paragraph ${i} `.repeat(4));
+    const large = patcher.show(renderMemo(paragraphs.join('\n\n')));
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    await vi.waitFor(() => expect(target.childNodes.length).toBeGreaterThan(0));
+    expect(target.querySelectorAll('p').length).toBeLessThan(2000);
+    paragraphs[1999] = 'the last one, edited';
+    const newer = renderMemo(paragraphs.join('\n\n'));
+    expect(await patcher.show(newer)).toBe(true);
+    expect(await large).toBe(false);
+    expect(target.innerHTML).toBe(DOMPurify.sanitize(markdownHtml(paragraphs.join('\n\n'))));
   });
 
   it('clears what it shows and starts afresh', async () => {

@@ -6,8 +6,8 @@ import type { RenderedMemo } from './markdown';
 // nodes of its HTML parsed as one document, as the sanitiser would. A new
 // rendering sanitises and replaces only the run of units that changed: typing
 // in one paragraph of a long memo costs that paragraph. A large change is
-// sanitised in slices that leave the keys their turn in between, and shown at
-// once when all of it is done.
+// sanitised in slices that leave the keys their turn in between, then put in
+// from the top, a part a frame.
 
 interface Unit {
   key: string;
@@ -18,6 +18,9 @@ interface Unit {
 // one call: each call of the sanitiser parses a document of its own.
 const SLICE_MS = 8;
 const BATCH_CHARS = 2048;
+// HTML put in the preview in one frame: the engine styles and lays out about
+// a block of typography per 0.1 ms, so a long memo goes in frame by frame.
+const FRAME_CHARS = 12 * 1024;
 
 function escapeText(text: string): string {
   return text
@@ -35,7 +38,23 @@ function nodeHtml(node: Node): string {
   return '';
 }
 
+// Two nodes that differ at most in what they hold.
+function sameShell(a: Node, b: Node): boolean {
+  if (a instanceof Element && b instanceof Element) {
+    if (a.localName !== b.localName || a.namespaceURI !== b.namespaceURI) return false;
+    if (a.attributes.length !== b.attributes.length) return false;
+    return Array.from(a.attributes).every(
+      (attribute) =>
+        b.getAttributeNS(attribute.namespaceURI, attribute.localName) === attribute.value,
+    );
+  }
+  return a.nodeType === b.nodeType && !(a instanceof Element) && !(b instanceof Element);
+}
+
 const yieldToInput = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+// Resolves once the next frame, with its style and layout, is done.
+const nextFrame = () =>
+  new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 
 export class PreviewPatcher {
   private units: Unit[] = [];
@@ -86,13 +105,54 @@ export class PreviewPatcher {
     if (generation !== this.generation) return false;
 
     const removed = old.slice(prefix, old.length - suffix);
-    const kept = old.slice(old.length - suffix).find((unit) => unit.nodes.length > 0);
-    const anchor = kept?.nodes[0] ?? null;
+    if (this.morph(removed, fresh)) {
+      this.units = [...old.slice(0, prefix), ...fresh, ...old.slice(old.length - suffix)];
+      return true;
+    }
+    const kept = old.slice(old.length - suffix);
+    const anchor = kept.find((unit) => unit.nodes.length > 0)?.nodes[0] ?? null;
     for (const unit of removed) for (const node of unit.nodes) node.parentNode?.removeChild(node);
-    const fragment = this.target.ownerDocument.createDocumentFragment();
-    for (const unit of fresh) fragment.append(...unit.nodes);
-    this.target.insertBefore(fragment, anchor);
-    this.units = [...old.slice(0, prefix), ...fresh, ...old.slice(old.length - suffix)];
+    // What the preview shows and the units stay in step after every frame, so
+    // that a later call may take over between two of them.
+    this.units = [...old.slice(0, prefix), ...kept];
+    for (let at = 0; at < fresh.length;) {
+      const fragment = this.target.ownerDocument.createDocumentFragment();
+      const from = at;
+      let size = 0;
+      while (at < fresh.length && (at === from || size + fresh[at].key.length <= FRAME_CHARS)) {
+        size += fresh[at].key.length;
+        fragment.append(...fresh[at++].nodes);
+      }
+      this.target.insertBefore(fragment, anchor);
+      this.units.splice(prefix + from, 0, ...fresh.slice(from, at));
+      if (at < fresh.length) {
+        await nextFrame();
+        if (generation !== this.generation) return false;
+      }
+    }
+    return true;
+  }
+
+  // Where the changed units keep their top-level elements (a paragraph edited
+  // within), the elements stay and only their content is replaced: the
+  // typography's rules that look at siblings (first, last, the one after a
+  // heading) then need not style every block of the memo again.
+  private morph(removed: Unit[], fresh: Unit[]): boolean {
+    if (removed.length !== fresh.length) return false;
+    const pairs: [Node, Node][] = [];
+    for (let i = 0; i < removed.length; i++) {
+      const [before, after] = [removed[i].nodes, fresh[i].nodes];
+      if (before.length !== after.length) return false;
+      for (let j = 0; j < before.length; j++) {
+        if (!sameShell(before[j], after[j])) return false;
+        pairs.push([before[j], after[j]]);
+      }
+    }
+    for (const [before, after] of pairs) {
+      if (before instanceof Element) before.replaceChildren(...Array.from(after.childNodes));
+      else if (before.textContent !== after.textContent) before.textContent = after.textContent;
+    }
+    fresh.forEach((unit, i) => (unit.nodes = removed[i].nodes));
     return true;
   }
 
