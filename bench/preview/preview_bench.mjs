@@ -40,8 +40,7 @@ const RENDERS = {
   'ordinary-100k': () => ordinary(100 * 1024),
   'ordinary-1m': () => ordinary(1024 * 1024),
   'stars-20k': () => '**a '.repeat(5 * 1024),
-  'paragraph-1m': () =>
-    'a [b](c) `d` '.repeat(Math.ceil((1024 * 1024) / 13)).slice(0, 1024 * 1024),
+  'paragraph-1m': () => 'a [b](c) `d` '.repeat(Math.ceil((1024 * 1024) / 13)).slice(0, 1024 * 1024),
   'ordinary-5m': () => ordinary(5 * 1024 * 1024),
 };
 const RENDER_NAMES = option('renders', Object.keys(RENDERS).join(',')).split(',').filter(Boolean);
@@ -63,7 +62,11 @@ async function startOn(text, { folder = true } = {}) {
   mkdirSync(config, { recursive: true });
   writeFileSync(
     join(config, 'settings.json'),
-    JSON.stringify({ save_paths: folder ? [memos] : [], extension: '.md', language: 'en' }),
+    JSON.stringify({
+      save_paths: folder ? [memos] : [],
+      extension: '.md',
+      language: 'en',
+    }),
   );
   if (folder) writeFileSync(join(memos, `${localToday()}.md`), text);
   const session = await Session.start({ home });
@@ -168,7 +171,7 @@ const RENDER = `
     longest = Math.max(longest, now - last);
     last = now;
     if (result === null) {
-      const unavailable = document.querySelector('main p')?.textContent.includes('not available');
+      const unavailable = document.getElementById('preview_unavailable') !== null;
       const shown = prose.lastElementChild?.textContent.includes(marker);
       if (unavailable || shown || now - start > 120000)
         result = { ms: now - start, outcome: shown ? 'shown' : unavailable ? 'not available' : 'timeout' };
@@ -189,7 +192,11 @@ async function render(name) {
     const marker = `end${Date.now()}`;
     const text = `${RENDERS[name]()}\n\n${marker}\n`;
     await session.command('POST', '/timeouts', { script: 180000 });
-    return { name, size: text.length, ...(await session.executeAsync(RENDER, text, marker)) };
+    return {
+      name,
+      size: text.length,
+      ...(await session.executeAsync(RENDER, text, marker)),
+    };
   } finally {
     await stop(session);
   }

@@ -76,7 +76,10 @@ describe('the preview in the window', { skip }, () => {
   for (const [name, memo, kept] of HOSTILE) {
     test(`a memo with ${name} changes nothing outside the pane`, async () => {
       await withPage(md('# Harmless\n\ntext\n'), async ({ session }) => {
-        await session.command('POST', '/window/rect', { width: 1200, height: 800 });
+        await session.command('POST', '/window/rect', {
+          width: 1200,
+          height: 800,
+        });
         await showPreview(session, 'h1');
         const before = await session.execute(CONTROLS);
         assert.ok(before.length > 10, 'the window has its controls');
@@ -123,19 +126,28 @@ describe('the preview in the window', { skip }, () => {
     });
   });
 
+  // The table with the style sheet that would hide the page; the box that
+  // would cover the window, which covers the pane's memo alone.
+  const SHOTS = [
+    ['table', `# Preview\n\n${TABLE}\n${HOSTILE[1][1]}`, 'table'],
+    ['box', `# Preview\n\n${TABLE}\n${HOSTILE[0][1]}`, '#fake'],
+  ];
   for (const theme of ['light', 'dark']) {
-    test(`a screenshot of a table and both hostile memos in the ${theme} theme`, async () => {
-      const memo = `# Preview\n\n${TABLE}\n${HOSTILE.map(([, text]) => text).join('\n')}`;
-      await withPage(md(memo, { theme }), async ({ session }) => {
+    test(`screenshots of a table and the hostile memos in the ${theme} theme`, async () => {
+      await withPage(md('# Start\n', { theme }), async ({ session }) => {
         await session.command('POST', '/window/rect', { width: 1200, height: 800 });
-        await showPreview(session, 'table');
-        await sleep(400); // colour transitions
-        const png = await session.screenshot();
-        assert.equal(png.subarray(1, 4).toString(), 'PNG');
-        const folder = process.env.MIRVANE_SCREENSHOTS;
-        if (folder) {
-          mkdirSync(folder, { recursive: true });
-          writeFileSync(join(folder, `preview-${theme}.png`), png);
+        await showPreview(session, 'h1');
+        for (const [name, memo, selector] of SHOTS) {
+          await setText(session, memo);
+          await rendered(session, selector);
+          await sleep(400); // colour transitions
+          const png = await session.screenshot();
+          assert.equal(png.subarray(1, 4).toString(), 'PNG');
+          const folder = process.env.MIRVANE_SCREENSHOTS;
+          if (folder) {
+            mkdirSync(folder, { recursive: true });
+            writeFileSync(join(folder, `preview-${name}-${theme}.png`), png);
+          }
         }
       });
     });
@@ -143,17 +155,20 @@ describe('the preview in the window', { skip }, () => {
 
   test('a fragment link scrolls the preview; a relative link and a form leave the page alone', async () => {
     const filler = Array.from({ length: 80 }, (_, i) => `line ${i}`).join('\n\n');
-    const memo = `[down](#target) [away](other.md) [root](/a/b)\n\n<form action="/sent"><button id="send">send</button></form>\n\n${filler}\n\n<h2 id="target">Target</h2>\n\n${filler}\n`;
+    const memo = `[down](#section-two) [away](other.md) [root](/a/b)\n\n<form action="/sent"><button id="send">send</button></form>\n\n${filler}\n\n<h2 id="section-two">Target</h2>\n\n${filler}\n`;
     await withPage(md(memo), async ({ session }) => {
-      await session.command('POST', '/window/rect', { width: 1200, height: 800 });
-      await showPreview(session, '#target');
+      await session.command('POST', '/window/rect', {
+        width: 1200,
+        height: 800,
+      });
+      await showPreview(session, '#section-two');
       const start = await session.execute('return location.href');
       const scrolled = await session.evaluate(
         `const root = ${ROOT};
          const pane = document.getElementById('preview_content').parentElement.parentElement;
-         root.querySelector('a[href="#target"]').click();
+         root.querySelector('a[href="#section-two"]').click();
          await new Promise((resolve) => setTimeout(resolve, 200));
-         return { top: Math.round(root.getElementById('target').getBoundingClientRect().top - pane.getBoundingClientRect().top),
+         return { top: Math.round(root.getElementById('section-two').getBoundingClientRect().top - pane.getBoundingClientRect().top),
                   scrollTop: pane.scrollTop };`,
       );
       assert.ok(scrolled.scrollTop > 0, 'the pane scrolled');
@@ -192,38 +207,51 @@ describe('the preview in the window', { skip }, () => {
 
 describe('slow renders in the window', { skip }, () => {
   const SLOW = [
-    ['20 KB of "**a "', '**a '.repeat(5 * 1024), 'en', 'The preview is not available for this memo.'],
+    ['20 KB of "**a "', '**a '.repeat(5 * 1024), 'ja', 'このメモのプレビューは表示できません。'],
     [
       'a paragraph of 300 KB',
       'a [b](c) `d` '.repeat(Math.ceil((300 * 1024) / 13)),
-      'ja',
-      'このメモのプレビューは表示できません。',
+      'en',
+      'The preview is not available for this memo.',
     ],
   ];
   for (const [name, slow, language, notice] of SLOW) {
     test(`keys are answered while ${name} renders, and past its deadline the pane says so (${language})`, async () => {
-      await withPage(md('# Start\n', { language }), async ({ session }) => {
-        await showPreview(session, 'h1');
-        await setText(session, slow);
-        await session.sendKeys(await session.find('main textarea'), 'x');
-        const meanwhile = await session.execute(
-          `return { value: document.querySelector('main textarea').value.slice(-1),
+      await withPage(
+        md('# Start\n', { language, show_invisible_chars: false }),
+        async ({ session }) => {
+          await showPreview(session, 'h1');
+          await setText(session, slow);
+          await session.sendKeys(await session.find('main textarea'), 'x');
+          const meanwhile = await session.execute(
+            `return { value: document.querySelector('main textarea').value.slice(-1),
                     shown: ${ROOT}.querySelector('h1')?.textContent ?? null,
-                    notice: document.querySelector('main p')?.textContent ?? null }`,
-        );
-        // The key was answered while the render still ran: the pane shows the
-        // text from before it.
-        assert.deepEqual(meanwhile, { value: 'x', shown: 'Start', notice: null });
-        await session.waitFor(
-          `return document.querySelector('main p')?.textContent === ${JSON.stringify(notice)}`,
-          { timeout: 30000 },
-        );
-        assert.equal(await session.execute(`return ${ROOT}.querySelector('.prose').childNodes.length`), 0);
-        // The next change renders again.
-        await setText(session, '# Fixed\n');
-        await rendered(session, 'h1');
-        assert.equal(await session.execute(`return document.querySelector('main p')`), null);
-      });
+                    notice: document.getElementById('preview_unavailable')?.textContent.trim() ?? null }`,
+          );
+          // The key was answered while the render still ran: the pane shows the
+          // text from before it.
+          assert.deepEqual(meanwhile, {
+            value: 'x',
+            shown: 'Start',
+            notice: null,
+          });
+          await session.waitFor(
+            `return document.getElementById('preview_unavailable')?.textContent.trim() === ${JSON.stringify(notice)}`,
+            { timeout: 30000 },
+          );
+          assert.equal(
+            await session.execute(`return ${ROOT}.querySelector('.prose').childNodes.length`),
+            0,
+          );
+          // The next change renders again.
+          await setText(session, '# Fixed\n');
+          await rendered(session, 'h1');
+          assert.equal(
+            await session.execute(`return document.getElementById('preview_unavailable')`),
+            null,
+          );
+        },
+      );
     });
   }
 });

@@ -20,7 +20,7 @@ const SLICE_MS = 8;
 const BATCH_CHARS = 2048;
 // HTML put in the preview in one frame: the engine styles and lays out about
 // a block of typography per 0.1 ms, so a long memo goes in frame by frame.
-const FRAME_CHARS = 12 * 1024;
+const FRAME_CHARS = 16 * 1024;
 
 function escapeText(text: string): string {
   return text
