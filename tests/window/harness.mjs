@@ -214,27 +214,8 @@ export class Session {
     await this.evaluate('await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));');
   }
 
-  // With compositing off, WebKit takes the screenshot at the next painted
-  // frame, which an idle page never paints: until it is taken, a transparent
-  // pixel changes colour each frame, which repaints without changing a pixel.
   async screenshot() {
-    await this.execute(`const tick = document.createElement('div');
-      tick.id = 'screenshot_tick';
-      tick.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none';
-      document.documentElement.append(tick);
-      let odd = false;
-      const step = () => {
-        if (!tick.isConnected) return;
-        odd = !odd;
-        tick.style.backgroundColor = odd ? 'rgba(255, 255, 255, 0)' : 'rgba(0, 0, 0, 0)';
-        requestAnimationFrame(step);
-      };
-      step();`);
-    try {
-      return Buffer.from(await this.command('GET', '/screenshot'), 'base64');
-    } finally {
-      await this.execute(`document.getElementById('screenshot_tick')?.remove()`);
-    }
+    return Buffer.from(await this.command('GET', '/screenshot'), 'base64');
   }
 
   // The program's processes (UI, web and network processes), children of the driver.
