@@ -27,7 +27,7 @@ class FakeWorker implements RenderWorker {
   }
 }
 
-function setup(deadline = 1000) {
+function setup(deadline = 1000, pauseMs = 0) {
   const workers: FakeWorker[] = [];
   const shown: PreviewContent[] = [];
   const render = new PreviewRender({
@@ -38,6 +38,7 @@ function setup(deadline = 1000) {
     },
     show: (content) => shown.push(content),
     deadlineMs: () => deadline,
+    pauseMs,
   });
   return { render, workers, shown };
 }
@@ -114,6 +115,30 @@ describe('preview rendering', () => {
     render.update('x');
     workers[0].onmessage?.({ data: { id: 1, error: 'RangeError' } } as MessageEvent);
     expect(shown).toEqual([{ unavailable: true }]);
+  });
+
+  it('shows the first text at once and later ones after a pause in the changes', () => {
+    const { render, workers, shown } = setup(1000, 250);
+    render.update('a');
+    workers[0].answer(0);
+    for (const text of ['ab', 'abc', 'abcd']) {
+      render.update(text);
+      vi.advanceTimersByTime(200);
+    }
+    expect(workers[0].requests).toHaveLength(1);
+    vi.advanceTimersByTime(50);
+    expect(workers[0].requests.map((r) => r.text)).toEqual(['a', 'abcd']);
+    // A change while that render runs waits for its own pause, then goes next.
+    render.update('abcde');
+    workers[0].answer(1);
+    expect(workers[0].requests).toHaveLength(2);
+    vi.advanceTimersByTime(250);
+    workers[0].answer(2);
+    expect(shown.map((c) => (c as { html: string }).html)).toEqual([
+      '<p>a</p>\n',
+      '<p>abcd</p>\n',
+      '<p>abcde</p>\n',
+    ]);
   });
 
   it('stops its worker and shows nothing more once closed', () => {

@@ -21,6 +21,10 @@ export interface PreviewRenderOptions {
   // Given marked's HTML, not yet sanitised, or told that this text cannot be shown.
   show: (content: PreviewContent) => void;
   deadlineMs?: (length: number) => number;
+  // Once something is shown, a change renders only after this long without a
+  // further change, so that a typist's keys never share their frames with a
+  // render's work on the page. 0 renders every change at once.
+  pauseMs?: number;
 }
 
 // Ordinary Markdown renders at well under 1 ms per 1000 characters; the margin
@@ -46,6 +50,7 @@ export class PreviewRender {
   private running: { id: number; timer: ReturnType<typeof setTimeout> } | null = null;
   private shownId = 0;
   private closed = false;
+  private pause: ReturnType<typeof setTimeout> | null = null;
   private readonly deadlineMs: (length: number) => number;
 
   constructor(private readonly options: PreviewRenderOptions) {
@@ -55,11 +60,23 @@ export class PreviewRender {
   update(text: string): void {
     if (this.closed) return;
     this.newest = { id: this.newest.id + 1, text };
-    if (this.running === null) this.send();
+    const pauseMs = this.options.pauseMs ?? 0;
+    // The first text of the pane is shown at once; later ones wait for a pause.
+    if (pauseMs === 0 || (this.shownId === 0 && this.running === null && this.pause === null)) {
+      if (this.running === null) this.send();
+      return;
+    }
+    if (this.pause !== null) clearTimeout(this.pause);
+    this.pause = setTimeout(() => {
+      this.pause = null;
+      if (this.running === null) this.send();
+    }, pauseMs);
   }
 
   close(): void {
     this.closed = true;
+    if (this.pause !== null) clearTimeout(this.pause);
+    this.pause = null;
     if (this.running) clearTimeout(this.running.timer);
     this.running = null;
     this.worker?.terminate();
@@ -95,9 +112,9 @@ export class PreviewRender {
     this.sendNewer(id);
   }
 
-  // A change made while a render ran is the next change: it renders at once.
+  // A change made while a render ran renders next: at once, or when its pause ends.
   private sendNewer(doneId: number): void {
-    if (!this.closed && this.newest.id > doneId) this.send();
+    if (!this.closed && this.pause === null && this.newest.id > doneId) this.send();
   }
 
   private present(id: number, content: PreviewContent): void {
