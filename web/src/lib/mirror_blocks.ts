@@ -1,5 +1,6 @@
 import { mirrorSource, renderMirrorSlice } from './mirror_html';
-import { commonEnds, MirrorPatcher } from './mirror_patch';
+import { commonEnds, matchingEnds } from './common_ends';
+import { MirrorPatcher } from './mirror_patch';
 
 // Keeps the mirror layer's content equal to `mirrorHtml(text)`, cut into one
 // block element per line (each holding its line feed), about GROUP_SIZE blocks
@@ -175,17 +176,9 @@ export class MirrorBlocks {
 
     // Lines equal at both ends keep their blocks; the others are patched pair
     // by pair, and the surplus of either side is added or removed.
-    let head = 0;
-    while (head < replaced.length && head < lines.length && same(replaced[head], lines[head]))
-      head++;
-    let tail = 0;
-    while (
-      tail < replaced.length - head &&
-      tail < lines.length - head &&
-      same(replaced[replaced.length - 1 - tail], lines[lines.length - 1 - tail])
-    ) {
-      tail++;
-    }
+    const { prefix: head, suffix: tail } = matchingEnds(replaced.length, lines.length, (i, j) =>
+      same(replaced[i], lines[j]),
+    );
 
     const result: Block[] = replaced.slice(0, head);
     const oldMiddle = replaced.slice(head, replaced.length - tail);

@@ -1,3 +1,5 @@
+import { commonEnds } from './common_ends';
+
 // Keeps an element's content equal to what `renderMirrorSlice(source)` parses
 // into, while touching as few nodes as possible: assigning the whole HTML, or
 // adding and removing mark elements, makes the engine lay the element out
@@ -55,21 +57,6 @@ function parsedText(run: string): string {
   return run.includes('\r') || run.includes('\0')
     ? run.replace(/\r\n?/g, '\n').replace(/\0/g, '')
     : run;
-}
-
-// How many characters two texts share at their start, and then at their end.
-export function commonEnds(old: string, next: string): { prefix: number; suffix: number } {
-  const limit = Math.min(old.length, next.length);
-  let prefix = 0;
-  while (prefix < limit && old.charCodeAt(prefix) === next.charCodeAt(prefix)) prefix++;
-  let suffix = 0;
-  while (
-    suffix < limit - prefix &&
-    old.charCodeAt(old.length - 1 - suffix) === next.charCodeAt(next.length - 1 - suffix)
-  ) {
-    suffix++;
-  }
-  return { prefix, suffix };
 }
 
 function setText(node: Text, next: string): void {

@@ -1,4 +1,5 @@
 import DOMPurify from 'dompurify';
+import { matchingEnds } from './common_ends';
 import type { RenderedMemo } from './markdown';
 
 // The rendered memo as a list of units, each kept with the nodes it gave once
@@ -74,16 +75,11 @@ export class PreviewPatcher {
     const generation = ++this.generation;
     const keys = 'blocks' in memo ? memo.blocks : this.topLevelNodes(memo.html);
     const old = this.units;
-    let prefix = 0;
-    while (prefix < keys.length && prefix < old.length && keys[prefix] === old[prefix].key)
-      prefix++;
-    let suffix = 0;
-    while (
-      suffix < keys.length - prefix &&
-      suffix < old.length - prefix &&
-      keys[keys.length - 1 - suffix] === old[old.length - 1 - suffix].key
-    )
-      suffix++;
+    const { prefix, suffix } = matchingEnds(
+      old.length,
+      keys.length,
+      (i, j) => old[i].key === keys[j],
+    );
 
     const changed = keys.slice(prefix, keys.length - suffix);
     const fresh: Unit[] = [];
